@@ -1,0 +1,19 @@
+// The per-frame steps of the vehicle routine, in the order it runs them. Each step decides
+// for itself whether it has anything to do this frame.
+#pragma once
+
+struct VehicleManager;
+
+void UpdateWheels();          // wheel spin, steering and suspension
+void UpdateDriverSeat();      // seat or unseat the driver figure
+void UpdateGroundVehicle();   // ground driving and boats
+void UpdatePlane();
+void UpdateHelicopter(VehicleManager& manager);
+void UpdateOsprey(VehicleManager& manager);
+void UpdateTankTurret();
+void UpdateEngineSwitch();    // engine on and off, exhaust smoke, headlights
+void UpdateSpeedometer();
+void UpdateCameraDistance();
+void UpdateHorseAttach();
+void UpdateVehicleWeapons();
+void UpdateWheelVisibility();

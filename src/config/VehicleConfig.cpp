@@ -1,0 +1,134 @@
+#include "config/VehicleConfig.h"
+
+#include <fstream>
+#include <iostream>
+#include <set>
+
+nlohmann::json VehicleConfig;
+
+namespace {
+
+using nlohmann::json;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Location(const std::string& vehicle, const std::string& key) {
+    return std::string(kVehicleConfigFile) + ": vehicle " + Quoted(vehicle) + ": key " + key;
+}
+
+[[noreturn]] void Mismatch(const std::string& where, const char* expected, const json& found) {
+    throw ConfigReadError(where + ": expected " + expected + ", found " + found.type_name());
+}
+
+// An object member by inserting access; a value that is neither object nor null cannot
+// hold members and is reported instead of letting the library throw.
+json& Member(json& parent, const std::string& key, const std::string& where) {
+    if (!parent.is_object() && !parent.is_null()) {
+        Mismatch(where, "an object", parent);
+    }
+    return parent[key];
+}
+
+float AsFloat(const json& value, const std::string& where) {
+    // The library reads true and false as 1 and 0 where a number is asked for.
+    if (!value.is_number() && !value.is_boolean()) {
+        Mismatch(where, "a number", value);
+    }
+    return value.get<float>();
+}
+
+json& Element(json& array, std::size_t index, const std::string& where) {
+    if (!array.is_array()) {
+        Mismatch(where, "an array", array);
+    }
+    if (index >= array.size()) {
+        throw ConfigReadError(where + ": expected at least " + std::to_string(index + 1) +
+                              " elements, found " + std::to_string(array.size()));
+    }
+    return array[index];
+}
+
+}  // namespace
+
+json LoadVehicleConfig(const std::string& path) {
+    json document;
+    std::ifstream stream(path);
+    if (!stream.is_open()) {
+        std::cerr << "Unable to open config file: " << path << std::endl;
+        return document;
+    }
+    try {
+        document = json::parse(stream, nullptr, true, false);
+    } catch (const json::parse_error& error) {
+        // The library's message carries the line and column.
+        std::cerr << "Unable to parse config file: " << path << ": " << error.what() << std::endl;
+        document = json();
+    }
+    return document;
+}
+
+json& ConfiguredVehicles() {
+    const std::string where = std::string(kVehicleConfigFile) + ": ";
+    json& config = Member(VehicleConfig, "Config", where + "the document");
+    json& vehicles = Member(config, "Vehicles", where + "\"Config\"");
+    if (!vehicles.is_object() && !vehicles.is_null()) {
+        Mismatch(where + "\"Config\" -> \"Vehicles\"", "an object", vehicles);
+    }
+    return vehicles;
+}
+
+json& VehicleEntry(const std::string& vehicle) {
+    return Member(ConfiguredVehicles(), vehicle,
+                  std::string(kVehicleConfigFile) + ": \"Vehicles\"");
+}
+
+std::string ReadString(const std::string& vehicle, const std::string& key) {
+    const std::string where = Location(vehicle, Quoted(key));
+    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    if (!value.is_string()) {
+        Mismatch(where, "a string", value);
+    }
+    return value.get<std::string>();
+}
+
+float ReadFloat(const std::string& vehicle, const std::string& key) {
+    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    return AsFloat(value, Location(vehicle, Quoted(key)));
+}
+
+float ReadFloatAt(const std::string& vehicle, const std::string& key, std::size_t index) {
+    json& row = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    const std::string where = Location(vehicle, Quoted(key) + "[" + std::to_string(index) + "]");
+    return AsFloat(Element(row, index, Location(vehicle, Quoted(key))), where);
+}
+
+float ReadOffset(const std::string& vehicle, const std::string& key, const char* member) {
+    json& offset = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    const std::string where = Location(vehicle, Quoted(key) + "." + member);
+    return AsFloat(Member(offset, member, Location(vehicle, Quoted(key))), where);
+}
+
+float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size_t index,
+                   const char* member) {
+    json& array = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    const std::string element = Quoted(key) + "[" + std::to_string(index) + "]";
+    json& offset = Element(array, index, Location(vehicle, Quoted(key)));
+    return AsFloat(Member(offset, member, Location(vehicle, element)),
+                   Location(vehicle, element + "." + member));
+}
+
+bool ReadConfigBool(const std::string& key) {
+    const std::string where = std::string(kVehicleConfigFile) + ": \"Config\" -> " + Quoted(key);
+    json& value = Member(Member(VehicleConfig, "Config", "the document"), key, where);
+    if (!value.is_boolean()) {
+        Mismatch(where, "a boolean", value);
+    }
+    return value.get<bool>();
+}
+
+void ReportConfigError(const std::string& line) {
+    static std::set<std::string> reported;
+    if (reported.insert(line).second) {
+        std::cerr << line << std::endl;
+    }
+}

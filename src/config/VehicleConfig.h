@@ -1,0 +1,59 @@
+// "vehicleconfig.json": loaded once into VehicleConfig, then read by vehicle name and key.
+//
+// A mistake in the file never leaves the plug-in: every read below throws ConfigReadError
+// with one line that names the file, the vehicle and the key, and the operation doing the
+// reading is abandoned at that read (see TryConfigRead). Reads use the library's inserting
+// member access, so an absent key is left behind as null in memory (never saved).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+extern nlohmann::json VehicleConfig;
+
+constexpr const char kVehicleConfigFile[] = "vehicleconfig.json";
+
+// Reads and parses the file; a null document when it cannot be opened or parsed (each
+// reported on standard error).
+nlohmann::json LoadVehicleConfig(const std::string& path);
+
+class ConfigReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Config" -> "Vehicles", with a null member treated as an empty object.
+nlohmann::json& ConfiguredVehicles();
+// "Config" -> "Vehicles" -> vehicle.
+nlohmann::json& VehicleEntry(const std::string& vehicle);
+
+std::string ReadString(const std::string& vehicle, const std::string& key);
+float ReadFloat(const std::string& vehicle, const std::string& key);
+// Element `index` of a number row such as "attachOffsets".
+float ReadFloatAt(const std::string& vehicle, const std::string& key, std::size_t index);
+// Member ("x", "rz", ...) of an offset object, or of element `index` of an array of them.
+float ReadOffset(const std::string& vehicle, const std::string& key, const char* member);
+float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size_t index,
+                   const char* member);
+// "Config" -> key, a boolean such as "AltHandling".
+bool ReadConfigBool(const std::string& key);
+
+// Writes a configuration error line to standard error, once per distinct line: per-frame
+// readers meet the same error every frame and must not flood the output.
+void ReportConfigError(const std::string& line);
+
+// Runs a reading operation; on a configuration error reports it and answers false.
+// Only configuration errors are caught: anything else is a real fault and goes on up.
+template <class Operation>
+bool TryConfigRead(Operation&& operation) {
+    try {
+        operation();
+        return true;
+    } catch (const ConfigReadError& error) {
+        ReportConfigError(error.what());
+        return false;
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Loads the vehicle configuration and registers every page of the menu.
+void InitializeMenu();

@@ -1,0 +1,93 @@
+#include "runtime/Drawing.h"
+
+#include "platform/Host.h"
+#include "runtime/Native.h"
+#include "runtime/Routines.h"
+
+float screenWidth = static_cast<float>(host::GetSystemMetrics(host::SM_CXSCREEN));
+float screenHeight = static_cast<float>(host::GetSystemMetrics(host::SM_CYSCREEN));
+float rowHeight = 0.05f * screenHeight;
+
+const char* const FontTable[kFontCount] = {
+    "body",     "body1",    "catalog1", "catalog2",          "catalog3",
+    "catalog4", "catalog5", "chalk",    "Debug_BOLD",        "FixedWidthNumbers",
+    "Font5",    "gamername", "handwritten", "ledger",        "RockstarTAG",
+    "SOCIAL_CLUB_COND_BOLD", "title",   "wantedPostersGeneric",
+};
+
+namespace {
+
+// The last tag has no slash: the game accepts it as written and the text must match.
+const char kTextFormatTemplate[] =
+    "<TEXTFORMAT RIGHTMARGIN='%s'><P ALIGN='%s'><FONT FACE='$%s' LETTERSPACING='%s' "
+    "SIZE='%s'>~s~%s</FONT></P><TEXTFORMAT>";
+
+// Read on the first draw, not at load, as the game window may not have its size yet.
+int drawTextScreenWidth = -1;
+
+const char* AlignmentWord(int justification) {
+    switch (justification) {
+        case kJustifyCenter:
+            return "Center";
+        case kJustifyRight:
+            return "Right";
+        default:
+            return "Left";
+    }
+}
+
+}  // namespace
+
+void DrawSprite(const char* dictionary, const char* texture, float x, float y, float width,
+                float height, float heading, int r, int g, int b, int a) {
+    CallNative<Native::DRAW_SPRITE>(dictionary, texture, x, y, width, height, heading, r, g, b,
+                                    a, 0);
+}
+
+std::string FormatTextMarkup(const std::string& text, int font, int justification, int size,
+                             float x, int letterSpacing) {
+    if (drawTextScreenWidth == -1) {
+        drawTextScreenWidth = host::GetSystemMetrics(host::SM_CXSCREEN);
+    }
+    const int effectiveSize =
+        drawTextScreenWidth > 0 ? size * gameWindowWidth / drawTextScreenWidth : size;
+    const std::string rightMargin =
+        justification == kJustifyRight
+            ? std::to_string(static_cast<int>(screenWidth) - static_cast<int>(x))
+            : "0";
+    const std::string values[] = {
+        rightMargin,
+        AlignmentWord(justification),
+        FontTable[(font >= 0 && font < kFontCount) ? font : kFontBody],
+        std::to_string(letterSpacing),
+        std::to_string(effectiveSize),
+        text,
+    };
+    // Each value goes into the first "%s" left in the string, searching from the start, so
+    // a "%s" inside the text itself (always substituted last) is never expanded.
+    std::string markup = kTextFormatTemplate;
+    for (const std::string& value : values) {
+        const std::size_t at = markup.find("%s");
+        if (at == std::string::npos) {
+            break;
+        }
+        markup.replace(at, 2, value);
+    }
+    return markup;
+}
+
+void DrawText(const std::string& text, int font, int r, int g, int b, int a, int justification,
+              int size, float x, float y, int letterSpacing) {
+    float left = 0.0f;
+    if (justification == kJustifyLeft) {
+        left = x / screenWidth;
+    } else if (justification == kJustifyCenter) {
+        // The text box runs from here to the right edge, so this centres the text on x.
+        left = 2.0f * (x / screenWidth) - 1.0f;
+    }
+    CallNative<Native::BG_SET_TEXT_COLOR>(r, g, b, a);
+    const std::string markup = FormatTextMarkup(text, font, justification, size, x, letterSpacing);
+    const char* handle =
+        CallNative<Native::VAR_STRING>(10, "LITERAL_STRING", markup.c_str());
+    CallNative<Native::BG_DISPLAY_TEXT>(handle, left, y / screenHeight);
+}

@@ -1,0 +1,59 @@
+// Every game native the plug-in calls, each named once:
+//   ADDON_NATIVE(name, hash, arguments, result, databaseParameters)
+// - name: the public native database's name, without its leading underscore;
+// - arguments: one letter per pushed slot, in push order: i = 32-bit integer, boolean,
+//   handle or hash; f = float; s = string; p = out-pointer;
+// - result: the C++ type read from the result slots;
+// - databaseParameters: how many parameters the database lists. Where it differs from the
+//   number of letters, we push what the game expects of our calls and the database is short.
+// tests/natives_database_test.cpp checks names and counts against the database.
+// No include guard: each includer defines ADDON_NATIVE and includes this list.
+
+// clang-format off
+// MISC
+ADDON_NATIVE(GET_HASH_KEY,                            0xFD340785ADF8CFB7, "s",                 std::uint32_t, 1)
+ADDON_NATIVE(VAR_STRING,                              0xFA925AC00EB830B9, "iss",               const char*,   2)
+// ENTITY
+ADDON_NATIVE(GET_ENTITY_COORDS,                       0xA86D5F069399F44D, "iii",               Vector3,       3)
+ADDON_NATIVE(SET_ENTITY_COORDS,                       0x06843DA7060A026B, "ifffiiii",          void,          8)
+ADDON_NATIVE(SET_ENTITY_ROTATION,                     0x9CC8314DFEDE441E, "ifffii",            void,          6)
+ADDON_NATIVE(ATTACH_ENTITY_TO_ENTITY,                 0x6B9BBD38AB0796DF, "iiiffffffiiiiiiii", void,          17)
+ADDON_NATIVE(APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS,    0x31DA7CEC5334DB37, "iifffiiii",         void,          9)
+// FIRE
+ADDON_NATIVE(ADD_EXPLOSION,                           0x7D6F58F69DA92530, "fffifiif",          void,          8)
+// SHAPETEST
+ADDON_NATIVE(START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE, 0x377906D8A31E5586, "ffffffiii", std::int32_t, 9)
+// TASK
+ADDON_NATIVE(TASK_PLAY_ANIM,                          0xEA47FE3719165B94, "issffiifiiiii",     void,          13)
+// GRAPHICS
+ADDON_NATIVE(DRAW_SPRITE,                             0xC9884ECADE94CB34, "ssfffffiiiii",      void,          12)
+ADDON_NATIVE(SET_SCRIPT_GFX_DRAW_ORDER,               0xCFCC78391C8B3814, "i",                 void,          1)
+// UIDEBUG
+ADDON_NATIVE(BG_SET_TEXT_COLOR,                       0x16FA5CE47F184F1E, "iiii",              void,          4)
+ADDON_NATIVE(BG_DISPLAY_TEXT,                         0x16794E044C9EFB58, "sff",               void,          3)
+// HUD prompts
+ADDON_NATIVE(UI_PROMPT_REGISTER_BEGIN,                0x04F97DE45A519419, "",                  std::int32_t,  0)
+ADDON_NATIVE(UI_PROMPT_SET_CONTROL_ACTION,            0xB5352B7494A08258, "ii",                void,          2)
+ADDON_NATIVE(UI_PROMPT_SET_PRIORITY,                  0xCA24F528D0D16289, "ii",                void,          2)
+ADDON_NATIVE(UI_PROMPT_SET_TEXT,                      0x5DD02A8318420DD7, "is",                void,          2)
+ADDON_NATIVE(UI_PROMPT_SET_STANDARD_MODE,             0xCC6656799977741B, "ii",                void,          2)
+ADDON_NATIVE(UI_PROMPT_SET_ATTRIBUTE,                 0x560E76D5E2E1803F, "iii",               void,          3)
+ADDON_NATIVE(UI_PROMPT_REGISTER_END,                  0xF7AA2696A22AD8B9, "i",                 void,          1)
+ADDON_NATIVE(UI_PROMPT_SET_VISIBLE,                   0x71215ACCFDE075EE, "ii",                void,          2)
+ADDON_NATIVE(UI_PROMPT_SET_ENABLED,                   0x8A0FB4D03A630D21, "ii",                void,          2)
+ADDON_NATIVE(UI_PROMPT_IS_VALID,                      0x347469FBDD1589A9, "i",                 bool,          1)
+ADDON_NATIVE(UI_PROMPT_IS_ACTIVE,                     0x546E342E01DE71CF, "i",                 bool,          1)
+ADDON_NATIVE(UI_PROMPT_HAS_STANDARD_MODE_COMPLETED,   0xC92AC953F0A982AE, "ii",                bool,          2)
+// PAD
+ADDON_NATIVE(IS_USING_KEYBOARD_AND_MOUSE,             0xA571D46727E2B718, "i",                 bool,          1)
+ADDON_NATIVE(IS_CONTROL_PRESSED,                      0xF3A21BCD95725A4A, "ii",                bool,          2)
+ADDON_NATIVE(IS_CONTROL_JUST_PRESSED,                 0x580417101DDB492F, "ii",                bool,          2)
+ADDON_NATIVE(IS_CONTROL_JUST_RELEASED,                0x50F940259D3841E6, "ii",                bool,          2)
+ADDON_NATIVE(IS_DISABLED_CONTROL_PRESSED,             0xE2587F8CBBD87B1D, "ii",                bool,          2)
+ADDON_NATIVE(DISABLE_CONTROL_ACTION,                  0xFE99B66D079CF6BC, "iii",               void,          3)
+// MAP
+ADDON_NATIVE(DISPLAY_RADAR,                           0x1B3DA717B9AFF828, "i",                 void,          1)
+// AUDIO
+ADDON_NATIVE(STOP_SOUND_WITH_NAME,                    0x0F2A2175734926D8, "ss",                void,          2)
+ADDON_NATIVE(PLAY_SOUND_FRONTEND,                     0x67C540AA08E4A6F5, "ssii",              void,          4)
+// clang-format on

@@ -1,0 +1,66 @@
+// Runs the plug-in's routines cooperatively: each on a thread of its own, but only the one
+// holding the baton runs, and it hands the baton back only in scriptWait. This keeps a
+// routine's stack alive across frames (as the host's fibers do) and stays clean under the
+// sanitizers.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace standin {
+
+// Thrown out of scriptWait to unwind a routine when its script is unregistered. It is the
+// host's own type: a plug-in that catches everything would swallow it.
+struct RoutineEnded {};
+
+class Scheduler {
+public:
+    ~Scheduler();
+
+    void Register(host::Module module, host::ScriptRoutine routine, std::string name);
+    // Runs every due routine once, in registration order.
+    void RunFrame(int frame, std::uint32_t tick);
+    // Called on a routine's thread: hands the baton back until the routine is due again.
+    void Wait(std::uint32_t milliseconds);
+    // Ends the module's routines wherever they wait and joins their threads.
+    void EndRoutines(host::Module module);
+    void EndAll();
+
+    std::vector<std::string> Names() const;
+    // The routine running on the calling thread, or null on the host's own thread.
+    static const std::string* CurrentName();
+
+private:
+    struct Routine {
+        host::Module module;
+        host::ScriptRoutine function;
+        std::string name;
+        std::thread thread;
+        int waitFrame = -1;
+        std::uint32_t wakeTick = 0;
+        bool cancelled = false;
+        bool finished = false;
+    };
+
+    void RunRoutine(Routine* routine);
+    void HandTo(Routine* routine);
+    void End(Routine* routine);
+
+    mutable std::mutex mutex_;
+    std::condition_variable baton_;
+    Routine* running_ = nullptr;
+    int frame_ = 0;
+    std::uint32_t tick_ = 0;
+    std::vector<std::unique_ptr<Routine>> routines_;
+};
+
+Scheduler& TheScheduler();
+
+}  // namespace standin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "Session.h"
+
+namespace standin {
+
+struct ScriptRun {
+    std::string pluginPath;
+    std::string pictureFolder;  // where "picture" writes; empty: pictures are skipped
+    std::ostream* log = nullptr;
+    int checksPassed = 0;
+    int checksFailed = 0;
+};
+
+// Runs the commands against a session whose plug-in is loaded; answers false when the
+// session broke a contract (checks that fail are counted, not fatal).
+bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, ScriptRun& run);
+
+// Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists).
+bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath);
+
+}  // namespace standin

@@ -1,0 +1,228 @@
+#include "Session.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "Scheduler.h"
+
+namespace standin {
+
+void SetKeyboardHandler(host::KeyboardHandler handler);
+host::KeyboardHandler KeyboardHandler();
+
+namespace {
+
+Session* current = nullptr;
+std::vector<std::string> failures;
+
+using LibraryEntry = int (*)(void*, std::uint32_t, void*);
+constexpr std::uint32_t kProcessDetach = 0;
+constexpr std::uint32_t kProcessAttach = 1;
+
+}  // namespace
+
+Session* CurrentSession() { return current; }
+
+void Fail(const std::string& message) {
+    std::cerr << "stand-in: contract violation: " << message << std::endl;
+    failures.push_back(message);
+}
+
+void RecordCall(NativeCallRecord&& record) {
+    Session* session = current;
+    if (session == nullptr) {
+        return;
+    }
+    if (session->trace_.is_open()) {
+        nlohmann::ordered_json line;
+        line["frame"] = record.frame;
+        line["routine"] = record.routine;
+        char hash[24];
+        std::snprintf(hash, sizeof hash, "0x%016llX",
+                      static_cast<unsigned long long>(record.hash));
+        line["hash"] = hash;
+        line["name"] = record.name;
+        line["args"] = record.arguments;
+        line["result"] = record.result;
+        session->trace_ << line.dump() << '\n';
+    }
+    if (session->options_.keepCalls) {
+        session->calls_.push_back(std::move(record));
+    }
+}
+
+Session::Session(Options options) : options_(std::move(options)) {
+    if (current != nullptr) {
+        std::cerr << "stand-in: only one session may run at a time" << std::endl;
+        std::abort();
+    }
+    current = this;
+    failures.clear();
+    World& world = TheWorld();
+    world = World{};
+    world.screenWidth = options_.screenWidth;
+    world.screenHeight = options_.screenHeight;
+    world.windowPresent = options_.windowPresent;
+    world.windowWidth = options_.windowWidth < 0 ? options_.screenWidth : options_.windowWidth;
+    world.windowHeight = options_.screenHeight;
+    world.tick = options_.startTick;
+    if (!options_.traceFile.empty()) {
+        trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
+        if (!trace_) {
+            Fail("cannot write the trace file " + options_.traceFile);
+        }
+    }
+}
+
+Session::~Session() {
+    if (library_ != nullptr) {
+        Unload();
+    }
+    TheScheduler().EndAll();
+    SetKeyboardHandler(nullptr);
+    if (!previousFolder_.empty()) {
+        if (::chdir(previousFolder_.c_str()) != 0) {
+            std::cerr << "stand-in: cannot return to " << previousFolder_ << std::endl;
+        }
+    }
+    if (!gameFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(gameFolder_, ignored);
+    }
+    current = nullptr;
+}
+
+void Session::PrepareGameFolder() {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/addon-game-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        Fail("cannot make a game folder");
+        return;
+    }
+    gameFolder_ = pattern;
+    std::error_code error;
+    if (!options_.configFile.empty()) {
+        fs::copy_file(options_.configFile, gameFolder_ + "/vehicleconfig.json", error);
+        if (error) {
+            std::cerr << "stand-in: cannot copy " << options_.configFile << ": "
+                      << error.message() << std::endl;
+        }
+    }
+    if (!options_.soundFolder.empty()) {
+        fs::create_directory_symlink(fs::absolute(options_.soundFolder),
+                                     gameFolder_ + "/Kettlecoach", error);
+        if (error) {
+            std::cerr << "stand-in: cannot link " << options_.soundFolder << ": "
+                      << error.message() << std::endl;
+        }
+    }
+    previousFolder_ = fs::current_path().string();
+    // The plug-in opens its files by bare name, relative to the game's folder.
+    if (::chdir(gameFolder_.c_str()) != 0) {
+        Fail("cannot enter the game folder " + gameFolder_);
+    }
+}
+
+bool Session::Load(const std::string& pluginPath) {
+    if (gameFolder_.empty()) {
+        PrepareGameFolder();
+    }
+    pluginPath_ = std::filesystem::absolute(pluginPath).string();
+    library_ = ::dlopen(pluginPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        Fail(std::string("cannot load the plug-in: ") + ::dlerror());
+        return false;
+    }
+    auto entry = reinterpret_cast<LibraryEntry>(::dlsym(library_, "DllMain"));
+    if (entry == nullptr) {
+        Fail("the plug-in has no library entry (DllMain)");
+        ::dlclose(library_);
+        library_ = nullptr;
+        return false;
+    }
+    if (entry(library_, kProcessAttach, nullptr) != 1) {
+        Fail("the library entry refused the attach");
+    }
+    return failures.empty();
+}
+
+void Session::Unload() {
+    if (library_ == nullptr) {
+        return;
+    }
+    auto entry = reinterpret_cast<LibraryEntry>(::dlsym(library_, "DllMain"));
+    if (entry != nullptr && entry(library_, kProcessDetach, nullptr) != 1) {
+        Fail("the library entry refused the detach");
+    }
+    // Whatever the plug-in left registered must end before its code is unmapped.
+    if (!TheScheduler().Names().empty()) {
+        Fail("the plug-in left script routines registered at unload");
+        TheScheduler().EndAll();
+    }
+    if (KeyboardHandler() != nullptr) {
+        Fail("the plug-in left its keyboard handler registered at unload");
+        SetKeyboardHandler(nullptr);
+    }
+    ::dlclose(library_);
+    library_ = nullptr;
+    // Loading again must start from the values at load, so the library must really go.
+    if (void* still = ::dlopen(pluginPath_.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(still);
+        Fail("the plug-in stayed mapped after unload");
+    }
+}
+
+bool Session::RunFrames(int count) {
+    World& world = TheWorld();
+    for (int i = 0; i < count && failures.empty(); ++i) {
+        world.frame += 1;
+        world.tick += options_.frameStepMs;
+        world.BeginFrame();
+        TheScheduler().RunFrame(world.frame, world.tick);
+        world.EndFrame();
+    }
+    return failures.empty();
+}
+
+void Session::SendKey(std::uint32_t virtualKey, bool down) {
+    host::KeyboardHandler handler = KeyboardHandler();
+    if (handler == nullptr) {
+        return;
+    }
+    // Repeat count 1, no scan code, not extended, no Alt; a release was down before.
+    handler(virtualKey, 1, 0, 0, 0, down ? 0 : 1, down ? 0 : 1);
+}
+
+void Session::SetControl(std::uint32_t control, bool held) {
+    ControlState& state = TheWorld().Control(control);
+    state.pending = held;
+    state.releaseAfterNextFrame = false;
+}
+
+void Session::TapControl(std::uint32_t control) {
+    ControlState& state = TheWorld().Control(control);
+    state.pending = true;
+    state.releaseAfterNextFrame = true;
+}
+
+std::vector<const NativeCallRecord*> Session::CallsTo(std::uint64_t hash) const {
+    std::vector<const NativeCallRecord*> found;
+    for (const auto& call : calls_) {
+        if (call.hash == hash) {
+            found.push_back(&call);
+        }
+    }
+    return found;
+}
+
+const std::vector<std::string>& Session::Failures() const { return failures; }
+
+std::vector<std::string> Session::RegisteredRoutines() const { return TheScheduler().Names(); }
+
+bool Session::KeyboardHandlerRegistered() const { return KeyboardHandler() != nullptr; }
+
+}  // namespace standin

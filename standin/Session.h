@@ -1,0 +1,103 @@
+// A session of the stand-in host: loads the plug-in as the game would, runs frames,
+// delivers keys and controls, and records every native call.
+//
+// Frame order, each frame:
+//   1. time: the frame's tick is the previous tick plus the frame step (default 16 ms);
+//   2. controls take the state set for this frame (held, just pressed, just released) and
+//      last frame's disables are lifted; the HUD draw list starts empty;
+//   3. every routine that is due runs, in registration order (the menu routine, then the
+//      vehicle routine), one at a time, each until it calls scriptWait;
+//   4. the frame's draw list becomes the last complete HUD.
+// scriptWait(ms) makes a routine due on the first later frame whose tick has reached the
+// tick of its call plus ms, so scriptWait(0) resumes on the next frame. Key messages are
+// delivered when they are sent, between frames, stamped with the current tick.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "World.h"
+
+namespace standin {
+
+struct Options {
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool windowPresent = true;
+    int windowWidth = -1;  // -1: as wide as the screen
+    std::uint32_t frameStepMs = 16;
+    std::uint32_t startTick = 100000;
+    std::string configFile;   // becomes vehicleconfig.json in the game folder
+    std::string soundFolder;  // becomes the game folder's sound folder
+    std::string traceFile;    // JSON Lines, one object per native call
+    bool keepCalls = true;    // keep every call in memory for Calls()
+};
+
+struct NativeCallRecord {
+    int frame;
+    std::string routine;
+    std::uint64_t hash;
+    std::string name;
+    nlohmann::ordered_json arguments;
+    nlohmann::ordered_json result;
+};
+
+class Session {
+public:
+    explicit Session(Options options = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Loads the plug-in and runs its entry's attach; false (with Failures()) when it cannot.
+    bool Load(const std::string& pluginPath);
+    // Runs the entry's detach, ends the routines wherever they wait, unloads the library.
+    void Unload();
+    bool Loaded() const { return library_ != nullptr; }
+
+    // Runs frames; stops early and answers false once a contract violation is recorded.
+    bool RunFrames(int count);
+
+    // Sends a keyboard message now (between frames) by virtual-key code.
+    void SendKey(std::uint32_t virtualKey, bool down);
+    void SetControl(std::uint32_t control, bool held);  // from the next frame on
+    void TapControl(std::uint32_t control);             // held for the next frame only
+    void SetFrameStep(std::uint32_t milliseconds) { options_.frameStepMs = milliseconds; }
+
+    World& world() { return TheWorld(); }
+    const std::vector<NativeCallRecord>& Calls() const { return calls_; }
+    std::vector<const NativeCallRecord*> CallsTo(std::uint64_t hash) const;
+    const std::vector<std::string>& Failures() const;
+    // Names of the routines registered so far ("main", "vehicle"), and the keyboard handler.
+    std::vector<std::string> RegisteredRoutines() const;
+    bool KeyboardHandlerRegistered() const;
+    // Where the plug-in runs: the folder holding vehicleconfig.json and the sounds.
+    const std::string& GameFolder() const { return gameFolder_; }
+
+private:
+    void PrepareGameFolder();
+
+    Options options_;
+    void* library_ = nullptr;
+    std::string pluginPath_;
+    std::string gameFolder_;
+    std::string previousFolder_;
+    std::vector<NativeCallRecord> calls_;
+    std::ofstream trace_;
+
+    friend void RecordCall(NativeCallRecord&& record);
+};
+
+// The session being run, if any.
+Session* CurrentSession();
+
+// A contract violation: the plug-in called the host in a way the game would not accept.
+void Fail(const std::string& message);
+
+}  // namespace standin

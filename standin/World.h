@@ -1,0 +1,114 @@
+// The stand-in's small game world: just enough state behind the natives for the plug-in's
+// behaviour to be observed and driven. Deterministic: it holds no clock but the frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct ControlState {
+    bool held = false;      // this frame
+    bool previous = false;  // last frame
+    bool pending = false;   // what the next frame will see
+    bool releaseAfterNextFrame = false;
+    bool disabled = false;  // disabled for the rest of this frame
+};
+
+struct SpriteDraw {
+    std::string dictionary;
+    std::string texture;
+    float x, y, width, height, heading;  // screen fractions, degrees
+    int r, g, b, a;
+    int drawOrder;
+};
+
+struct TextDraw {
+    std::string markup;
+    float x, y;  // screen fractions as handed to the game
+    int r, g, b, a;
+};
+
+struct HudItem {
+    bool isSprite;
+    SpriteDraw sprite;
+    TextDraw text;
+};
+
+struct Prompt {
+    std::int32_t handle = 0;
+    std::uint32_t control = 0;
+    std::string text;
+    bool registered = false;
+    bool visible = true;
+    bool enabled = true;
+    int priority = 0;
+    int standardMode = 0;
+};
+
+struct SoundEvent {
+    int frame;
+    std::string name;
+    std::string soundSet;
+    bool stop;  // a stop call rather than a play
+};
+
+struct World {
+    // Screen and window.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool windowPresent = true;
+    int windowWidth = 1920;
+    int windowHeight = 1080;
+
+    // Unit tests call the plug-in's functions directly; a session never does.
+    bool allowCallsOutsideRoutines = false;
+
+    // Time: frame `frame` runs at tick `tick`.
+    int frame = 0;
+    std::uint32_t tick = 0;
+
+    // Input.
+    bool usingKeyboardAndMouse = true;
+    std::map<std::uint32_t, ControlState> controls;
+
+    // The player and the gameplay camera, as scripts place them.
+    float playerX = 0.0f, playerY = 0.0f, playerZ = 0.0f, playerHeading = 0.0f;
+    float cameraPitch = 0.0f, cameraRoll = 0.0f, cameraYaw = 0.0f;
+
+    // HUD: what this frame drew so far, and the last whole frame.
+    std::vector<HudItem> hud;
+    std::vector<HudItem> lastHud;
+    int textR = 255, textG = 255, textB = 255, textA = 255;
+    int drawOrder = 0;
+    bool radarShown = true;
+
+    std::map<std::int32_t, Prompt> prompts;
+    std::int32_t nextPromptHandle = 1;
+
+    std::vector<SoundEvent> sounds;
+
+    // Script globals by index; map nodes keep the addresses handed out stable.
+    std::map<std::int32_t, std::uint64_t> globals;
+
+    // Game strings made this frame; their addresses stay valid until the frame ends.
+    std::deque<std::string> strings;
+
+    ControlState& Control(std::uint32_t hash) { return controls[hash]; }
+    bool JustPressed(std::uint32_t hash);
+    bool JustReleased(std::uint32_t hash);
+    const char* MakeString(const std::string& text);
+
+    void BeginFrame();
+    void EndFrame();
+};
+
+World& TheWorld();
+
+// The game's name hash (Jenkins one-at-a-time over the lower-cased name).
+std::uint32_t HashOfName(const std::string& name);
+
+}  // namespace standin

@@ -1,0 +1,107 @@
+#include "NativeRegistry.h"
+#include "World.h"
+
+namespace standin {
+
+namespace {
+
+Prompt* FindPrompt(std::int32_t handle) {
+    auto& prompts = TheWorld().prompts;
+    const auto found = prompts.find(handle);
+    return found == prompts.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+void AddHudNatives(NativeHandlers& handlers) {
+    handlers[HashOf<Native::SET_SCRIPT_GFX_DRAW_ORDER>()] = [](NativeContext& call) {
+        TheWorld().drawOrder = call.Int(0);
+    };
+    handlers[HashOf<Native::DRAW_SPRITE>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        HudItem item{};
+        item.isSprite = true;
+        item.sprite = SpriteDraw{call.String(0), call.String(1), call.Float(2),
+                                 call.Float(3),  call.Float(4),  call.Float(5),
+                                 call.Float(6),  call.Int(7),    call.Int(8),
+                                 call.Int(9),    call.Int(10),   world.drawOrder};
+        world.hud.push_back(item);
+    };
+    handlers[HashOf<Native::BG_SET_TEXT_COLOR>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        world.textR = call.Int(0);
+        world.textG = call.Int(1);
+        world.textB = call.Int(2);
+        world.textA = call.Int(3);
+    };
+    handlers[HashOf<Native::BG_DISPLAY_TEXT>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        HudItem item{};
+        item.isSprite = false;
+        item.text = TextDraw{call.String(0), call.Float(1), call.Float(2),
+                             world.textR,    world.textG,   world.textB, world.textA};
+        world.hud.push_back(item);
+    };
+    handlers[HashOf<Native::DISPLAY_RADAR>()] = [](NativeContext& call) {
+        TheWorld().radarShown = call.Bool(0);
+    };
+
+    handlers[HashOf<Native::UI_PROMPT_REGISTER_BEGIN>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        const std::int32_t handle = world.nextPromptHandle++;
+        world.prompts[handle].handle = handle;
+        call.ReturnInt(handle);
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_CONTROL_ACTION>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->control = call.UInt(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_PRIORITY>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->priority = call.Int(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_TEXT>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->text = call.String(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_STANDARD_MODE>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->standardMode = call.Int(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_REGISTER_END>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->registered = true;
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_VISIBLE>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->visible = call.Bool(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_SET_ENABLED>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->enabled = call.Bool(1);
+        }
+    };
+    handlers[HashOf<Native::UI_PROMPT_IS_VALID>()] = [](NativeContext& call) {
+        const Prompt* prompt = FindPrompt(call.Int(0));
+        call.ReturnBool(prompt != nullptr && prompt->registered);
+    };
+    handlers[HashOf<Native::UI_PROMPT_IS_ACTIVE>()] = [](NativeContext& call) {
+        const Prompt* prompt = FindPrompt(call.Int(0));
+        call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
+                        prompt->enabled);
+    };
+    // A standard-mode prompt completes when its control is released while it is active.
+    handlers[HashOf<Native::UI_PROMPT_HAS_STANDARD_MODE_COMPLETED>()] = [](NativeContext& call) {
+        const Prompt* prompt = FindPrompt(call.Int(0));
+        call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
+                        prompt->enabled && TheWorld().JustReleased(prompt->control));
+    };
+}
+
+}  // namespace standin

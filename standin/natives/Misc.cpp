@@ -1,0 +1,16 @@
+#include "NativeRegistry.h"
+#include "World.h"
+
+namespace standin {
+
+void AddMiscNatives(NativeHandlers& handlers) {
+    handlers[HashOf<Native::GET_HASH_KEY>()] = [](NativeContext& call) {
+        call.ReturnInt(static_cast<std::int32_t>(HashOfName(call.String(0))));
+    };
+    // The game answers a pointer to its own copy of the text, valid for this frame.
+    handlers[HashOf<Native::VAR_STRING>()] = [](NativeContext& call) {
+        call.ReturnString(TheWorld().MakeString(call.String(2)));
+    };
+}
+
+}  // namespace standin

@@ -1,0 +1,32 @@
+#include "NativeRegistry.h"
+#include "World.h"
+
+namespace standin {
+
+// Controls are shared by all input groups; a control disabled this frame reads as idle to
+// the plain queries and keeps its state for the "disabled" ones, as in the game.
+void AddPadNatives(NativeHandlers& handlers) {
+    handlers[HashOf<Native::IS_USING_KEYBOARD_AND_MOUSE>()] = [](NativeContext& call) {
+        call.ReturnBool(TheWorld().usingKeyboardAndMouse);
+    };
+    handlers[HashOf<Native::IS_CONTROL_PRESSED>()] = [](NativeContext& call) {
+        const ControlState& c = TheWorld().Control(call.UInt(1));
+        call.ReturnBool(c.held && !c.disabled);
+    };
+    handlers[HashOf<Native::IS_CONTROL_JUST_PRESSED>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        call.ReturnBool(world.JustPressed(call.UInt(1)) && !world.Control(call.UInt(1)).disabled);
+    };
+    handlers[HashOf<Native::IS_CONTROL_JUST_RELEASED>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        call.ReturnBool(world.JustReleased(call.UInt(1)) && !world.Control(call.UInt(1)).disabled);
+    };
+    handlers[HashOf<Native::IS_DISABLED_CONTROL_PRESSED>()] = [](NativeContext& call) {
+        call.ReturnBool(TheWorld().Control(call.UInt(1)).held);
+    };
+    handlers[HashOf<Native::DISABLE_CONTROL_ACTION>()] = [](NativeContext& call) {
+        TheWorld().Control(call.UInt(1)).disabled = true;
+    };
+}
+
+}  // namespace standin

@@ -1,0 +1,148 @@
+// addon-sim: plays a session script against the plug-in in the stand-in host.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "ScriptRunner.h"
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: addon-sim [options] SCRIPT\n"
+                 "  --config FILE      vehicle configuration (becomes vehicleconfig.json)\n"
+                 "  --sounds DIR       sound folder\n"
+                 "  --screen WxH       screen size (default 1920x1080)\n"
+                 "  --window WIDTH     game window width; 0: no game window\n"
+                 "  --frames N         frames to run after the script (default 0)\n"
+                 "  --trace FILE       write every native call as JSON Lines\n"
+                 "  --log FILE         write the session's and the plug-in's lines here\n"
+                 "  --pictures DIR     folder for the script's pictures (default .)\n"
+                 "  --plugin FILE      plug-in to load (default: the one built with this)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    standin::Options options;
+    std::string scriptPath, logPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
+    int extraFrames = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--config") {
+            options.configFile = value();
+        } else if (arg == "--sounds") {
+            options.soundFolder = value();
+        } else if (arg == "--screen") {
+            const std::string size = value();
+            if (std::sscanf(size.c_str(), "%dx%d", &options.screenWidth, &options.screenHeight) !=
+                2) {
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--window") {
+            const int width = std::stoi(value());
+            options.windowPresent = width > 0;
+            options.windowWidth = width;
+        } else if (arg == "--frames") {
+            extraFrames = std::stoi(value());
+        } else if (arg == "--trace") {
+            options.traceFile = value();
+        } else if (arg == "--log") {
+            logPath = value();
+        } else if (arg == "--pictures") {
+            pictures = value();
+        } else if (arg == "--plugin") {
+            plugin = value();
+        } else if (arg == "-h" || arg == "--help") {
+            Usage();
+            return 0;
+        } else if (scriptPath.empty() && arg[0] != '-') {
+            scriptPath = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    std::string scriptText;
+    if (!scriptPath.empty()) {
+        std::ifstream file(scriptPath);
+        if (!file) {
+            std::cerr << "addon-sim: cannot read " << scriptPath << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        scriptText = text.str();
+    }
+    std::string error;
+    const auto commands = standin::ParseScript(scriptText, error);
+    if (!commands) {
+        std::cerr << "addon-sim: " << scriptPath << ": " << error << "\n";
+        return 2;
+    }
+
+    // Paths given relative to where we were started; the session runs in the game folder.
+    auto absolute = [](std::string& path) {
+        if (!path.empty() && path[0] != '/') {
+            char here[4096];
+            if (::getcwd(here, sizeof here) != nullptr) {
+                path = std::string(here) + "/" + path;
+            }
+        }
+    };
+    absolute(options.configFile);
+    absolute(options.soundFolder);
+    absolute(options.traceFile);
+    absolute(pictures);
+    absolute(plugin);
+    absolute(logPath);
+
+    if (!logPath.empty()) {
+        // The plug-in writes to the process's standard streams; the log takes them all.
+        std::fflush(nullptr);
+        if (std::freopen(logPath.c_str(), "w", stdout) == nullptr ||
+            ::dup2(::fileno(stdout), ::fileno(stderr)) < 0) {
+            std::cerr << "addon-sim: cannot write " << logPath << "\n";
+            return 2;
+        }
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    }
+
+    standin::ScriptRun run;
+    run.pluginPath = plugin;
+    run.pictureFolder = pictures;
+    bool ok = false;
+    {
+        standin::Session session(options);
+        std::cout << "session: screen " << options.screenWidth << "x" << options.screenHeight
+                  << ", frame step " << options.frameStepMs << " ms" << std::endl;
+        if (session.Load(plugin)) {
+            std::cout << "loaded the plug-in; routines registered: "
+                      << session.RegisteredRoutines().size() << std::endl;
+            ok = standin::RunScript(*commands, session, run) && session.RunFrames(extraFrames);
+            std::cout << "frames run: " << session.world().frame
+                      << ", native calls: " << session.Calls().size() << std::endl;
+            if (session.Loaded()) {
+                session.Unload();
+                std::cout << "unloaded the plug-in" << std::endl;
+            }
+        }
+        ok = ok && session.Failures().empty();
+    }
+    std::cout << "checks: " << run.checksPassed << " passed, " << run.checksFailed << " failed"
+              << std::endl;
+    return ok && run.checksFailed == 0 ? 0 : 1;
+}
