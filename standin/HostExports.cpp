@@ -81,7 +81,8 @@ nlohmann::ordered_json ResultJson(ResultKind kind) {
         case ResultKind::Float:
             return FloatJson(lowFloat(results[0]));
         case ResultKind::String: {
-            const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(results[0]));
+            const char* text =
+                reinterpret_cast<const char*>(static_cast<std::uintptr_t>(results[0]));
             return text == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
         }
         case ResultKind::UInt64:
@@ -107,8 +108,12 @@ const char* RoutineName() {
 
 }  // namespace
 
-void SetKeyboardHandler(host::KeyboardHandler handler) { keyboardHandler = handler; }
-host::KeyboardHandler KeyboardHandler() { return keyboardHandler; }
+void SetKeyboardHandler(host::KeyboardHandler handler) {
+    keyboardHandler = handler;
+}
+host::KeyboardHandler KeyboardHandler() {
+    return keyboardHandler;
+}
 
 }  // namespace standin
 
@@ -116,23 +121,36 @@ namespace host {
 
 using namespace standin;
 
-bool BindScriptHost() { return true; }
+bool BindScriptHost() {
+    return true;
+}
 
 void scriptRegister(Module module, ScriptRoutine routine) {
+    TheWorld().hostCalls.push_back("scriptRegister");
     TheScheduler().Register(module, routine, "main");
 }
 
 void scriptRegisterAdditionalThread(Module module, ScriptRoutine routine) {
+    TheWorld().hostCalls.push_back("scriptRegisterAdditionalThread");
     TheScheduler().Register(module, routine, "vehicle");
 }
 
-void scriptUnregister(Module module) { TheScheduler().EndRoutines(module); }
+void scriptUnregister(Module module) {
+    TheWorld().hostCalls.push_back("scriptUnregister");
+    TheScheduler().EndRoutines(module);
+}
 
-void scriptWait(std::uint32_t milliseconds) { TheScheduler().Wait(milliseconds); }
+void scriptWait(std::uint32_t milliseconds) {
+    TheScheduler().Wait(milliseconds);
+}
 
-void keyboardHandlerRegister(KeyboardHandler handler) { SetKeyboardHandler(handler); }
+void keyboardHandlerRegister(KeyboardHandler handler) {
+    TheWorld().hostCalls.push_back("keyboardHandlerRegister");
+    SetKeyboardHandler(handler);
+}
 
 void keyboardHandlerUnregister(KeyboardHandler handler) {
+    TheWorld().hostCalls.push_back("keyboardHandlerUnregister");
     if (standin::KeyboardHandler() == handler) {
         SetKeyboardHandler(nullptr);
     }
@@ -197,6 +215,7 @@ std::uint64_t* nativeCall() {
     record.routine = RoutineName();
     record.hash = call.hash;
     record.name = native->name;
+    record.slots.assign(call.slots, call.slots + call.count);
     record.arguments = nlohmann::ordered_json::array();
     for (int i = 0; i < call.count; ++i) {
         record.arguments.push_back(ArgumentJson(native->arguments[i], call.slots[i]));
@@ -206,7 +225,9 @@ std::uint64_t* nativeCall() {
     return results;
 }
 
-std::uint64_t* getGlobalPtr(std::int32_t index) { return &TheWorld().globals[index]; }
+std::uint64_t* getGlobalPtr(std::int32_t index) {
+    return &TheWorld().globals[index];
+}
 
 std::int32_t GetSystemMetrics(std::int32_t index) {
     const World& world = TheWorld();
@@ -242,7 +263,9 @@ std::int32_t GetWindowRect(WindowHandle window, Rect* rect) {
     return 1;
 }
 
-std::uint32_t GetTickCount() { return TheWorld().tick; }
+std::uint32_t GetTickCount() {
+    return TheWorld().tick;
+}
 
 FileHandle CreateFileA(const char* path, std::uint32_t access, std::uint32_t /*shareMode*/,
                        std::uint32_t creationDisposition) {
@@ -298,6 +321,8 @@ std::int32_t CloseHandle(FileHandle file) {
     return 1;
 }
 
-std::uint32_t GetLastError() { return lastError; }
+std::uint32_t GetLastError() {
+    return lastError;
+}
 
 }  // namespace host

@@ -16,11 +16,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -92,9 +101,9 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             const std::string font = Attribute(t.markup, "FACE");
             svg << "<text x='" << x << "' y='" << t.y * H + size << "' font-size='" << size
                 << "' text-anchor='" << anchor << "' font-family='"
-                << (font == "$title" ? "serif" : "sans-serif") << "' fill='"
-                << Rgba(t.r, t.g, t.b) << "' fill-opacity='" << t.a / 255.0 << "'>"
-                << Escape(Body(t.markup)) << "</text>\n";
+                << (font == "$title" ? "serif" : "sans-serif") << "' fill='" << Rgba(t.r, t.g, t.b)
+                << "' fill-opacity='" << t.a / 255.0 << "'>" << Escape(Body(t.markup))
+                << "</text>\n";
         }
     }
     svg << "</svg>\n";
@@ -103,9 +112,8 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
     pngPath.clear();
     const std::string png = svgPath.substr(0, svgPath.size() - 4) + ".png";
     // rsvg-convert comes with Debian's librsvg2-bin; without it the SVG alone is written.
-    const std::string command =
-        "command -v rsvg-convert >/dev/null 2>&1 && rsvg-convert -o '" + png + "' '" + svgPath +
-        "'";
+    const std::string command = "command -v rsvg-convert >/dev/null 2>&1 && rsvg-convert -o '" +
+                                png + "' '" + svgPath + "'";
     if (svgPath.find('\'') == std::string::npos && std::system(command.c_str()) == 0) {
         pngPath = png;
     }

@@ -24,9 +24,13 @@ Scheduler& TheScheduler() {
     return scheduler;
 }
 
-Scheduler::~Scheduler() { EndAll(); }
+Scheduler::~Scheduler() {
+    EndAll();
+}
 
-const std::string* Scheduler::CurrentName() { return currentRoutineName; }
+const std::string* Scheduler::CurrentName() {
+    return currentRoutineName;
+}
 
 void Scheduler::Register(host::Module module, host::ScriptRoutine function, std::string name) {
     auto routine = std::make_unique<Routine>();
@@ -71,8 +75,7 @@ void Scheduler::HandTo(Routine* routine) {
     baton_.notify_all();
     if (!baton_.wait_for(lock, kYieldDeadline, [&] { return running_ == nullptr; })) {
         std::fprintf(stderr, "stand-in: routine \"%s\" did not yield for %lld s; giving up\n",
-                     routine->name.c_str(),
-                     static_cast<long long>(kYieldDeadline.count()));
+                     routine->name.c_str(), static_cast<long long>(kYieldDeadline.count()));
         std::abort();
     }
 }

@@ -37,9 +37,9 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text) {
 // How many words each verb takes at least; verbs that take free text take none.
 const std::map<std::string, std::size_t>& Verbs() {
     static const std::map<std::string, std::size_t> verbs = {
-        {"frames", 1},  {"wait", 1},    {"step", 1},    {"key", 2},     {"control", 2},
-        {"input", 1},   {"player", 3},  {"camera", 3},  {"picture", 1}, {"echo", 0},
-        {"expect", 1},  {"unload", 0},  {"load", 0},
+        {"frames", 1}, {"wait", 1},   {"step", 1},   {"key", 2},     {"control", 2},
+        {"input", 1},  {"player", 3}, {"camera", 3}, {"picture", 1}, {"echo", 0},
+        {"expect", 1}, {"unload", 0}, {"load", 0},
     };
     return verbs;
 }
@@ -85,11 +85,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 
 std::optional<std::uint32_t> VirtualKeyFromName(const std::string& name) {
     static const std::map<std::string, std::uint32_t> named = {
-        {"BACK", 0x08},     {"TAB", 0x09},     {"RETURN", 0x0D},  {"ENTER", 0x0D},
-        {"SHIFT", 0x10},    {"CONTROL", 0x11}, {"CTRL", 0x11},    {"MENU", 0x12},
-        {"ALT", 0x12},      {"ESCAPE", 0x1B},  {"ESC", 0x1B},     {"SPACE", 0x20},
-        {"LEFT", 0x25},     {"UP", 0x26},      {"RIGHT", 0x27},   {"DOWN", 0x28},
-        {"LSHIFT", 0xA0},   {"RSHIFT", 0xA1},  {"LCONTROL", 0xA2}, {"RCONTROL", 0xA3},
+        {"BACK", 0x08},   {"TAB", 0x09},     {"RETURN", 0x0D},   {"ENTER", 0x0D},
+        {"SHIFT", 0x10},  {"CONTROL", 0x11}, {"CTRL", 0x11},     {"MENU", 0x12},
+        {"ALT", 0x12},    {"ESCAPE", 0x1B},  {"ESC", 0x1B},      {"SPACE", 0x20},
+        {"LEFT", 0x25},   {"UP", 0x26},      {"RIGHT", 0x27},    {"DOWN", 0x28},
+        {"LSHIFT", 0xA0}, {"RSHIFT", 0xA1},  {"LCONTROL", 0xA2}, {"RCONTROL", 0xA3},
     };
     const std::string key = Upper(name);
     if (const auto found = named.find(key); found != named.end()) {

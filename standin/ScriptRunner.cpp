@@ -30,7 +30,9 @@ bool AnyCall(const Session& session, const std::string& name) {
                        [&](const NativeCallRecord& call) { return call.name == name; });
 }
 
-float Number(const std::string& word) { return std::stof(word); }
+float Number(const std::string& word) {
+    return std::stof(word);
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
                     return false;
                 }
             } else if (command.verb == "wait") {
-                const std::uint32_t until = world.tick + static_cast<std::uint32_t>(std::stoul(w[0]));
+                const std::uint32_t until =
+                    world.tick + static_cast<std::uint32_t>(std::stoul(w[0]));
                 while (world.tick < until) {
                     if (!session.RunFrames(1)) {
                         return false;

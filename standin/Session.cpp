@@ -25,7 +25,9 @@ constexpr std::uint32_t kProcessAttach = 1;
 
 }  // namespace
 
-Session* CurrentSession() { return current; }
+Session* CurrentSession() {
+    return current;
+}
 
 void Fail(const std::string& message) {
     std::cerr << "stand-in: contract violation: " << message << std::endl;
@@ -42,8 +44,7 @@ void RecordCall(NativeCallRecord&& record) {
         line["frame"] = record.frame;
         line["routine"] = record.routine;
         char hash[24];
-        std::snprintf(hash, sizeof hash, "0x%016llX",
-                      static_cast<unsigned long long>(record.hash));
+        std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(record.hash));
         line["hash"] = hash;
         line["name"] = record.name;
         line["args"] = record.arguments;
@@ -108,16 +109,16 @@ void Session::PrepareGameFolder() {
     if (!options_.configFile.empty()) {
         fs::copy_file(options_.configFile, gameFolder_ + "/vehicleconfig.json", error);
         if (error) {
-            std::cerr << "stand-in: cannot copy " << options_.configFile << ": "
-                      << error.message() << std::endl;
+            std::cerr << "stand-in: cannot copy " << options_.configFile << ": " << error.message()
+                      << std::endl;
         }
     }
     if (!options_.soundFolder.empty()) {
         fs::create_directory_symlink(fs::absolute(options_.soundFolder),
                                      gameFolder_ + "/Kettlecoach", error);
         if (error) {
-            std::cerr << "stand-in: cannot link " << options_.soundFolder << ": "
-                      << error.message() << std::endl;
+            std::cerr << "stand-in: cannot link " << options_.soundFolder << ": " << error.message()
+                      << std::endl;
         }
     }
     previousFolder_ = fs::current_path().string();
@@ -219,10 +220,16 @@ std::vector<const NativeCallRecord*> Session::CallsTo(std::uint64_t hash) const 
     return found;
 }
 
-const std::vector<std::string>& Session::Failures() const { return failures; }
+const std::vector<std::string>& Session::Failures() const {
+    return failures;
+}
 
-std::vector<std::string> Session::RegisteredRoutines() const { return TheScheduler().Names(); }
+std::vector<std::string> Session::RegisteredRoutines() const {
+    return TheScheduler().Names();
+}
 
-bool Session::KeyboardHandlerRegistered() const { return KeyboardHandler() != nullptr; }
+bool Session::KeyboardHandlerRegistered() const {
+    return KeyboardHandler() != nullptr;
+}
 
 }  // namespace standin

@@ -44,6 +44,7 @@ struct NativeCallRecord {
     std::string routine;
     std::uint64_t hash;
     std::string name;
+    std::vector<std::uint64_t> slots;  // as pushed
     nlohmann::ordered_json arguments;
     nlohmann::ordered_json result;
 };

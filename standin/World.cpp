@@ -52,6 +52,8 @@ void World::BeginFrame() {
     drawOrder = 0;
 }
 
-void World::EndFrame() { lastHud = hud; }
+void World::EndFrame() {
+    lastHud = hud;
+}
 
 }  // namespace standin

@@ -64,6 +64,9 @@ struct World {
     int windowWidth = 1920;
     int windowHeight = 1080;
 
+    // The script host functions the plug-in called, in order ("scriptRegister", ...).
+    std::vector<std::string> hostCalls;
+
     // Unit tests call the plug-in's functions directly; a session never does.
     bool allowCallsOutsideRoutines = false;
 

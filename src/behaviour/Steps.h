@@ -4,14 +4,14 @@
 
 struct VehicleManager;
 
-void UpdateWheels();          // wheel spin, steering and suspension
-void UpdateDriverSeat();      // seat or unseat the driver figure
-void UpdateGroundVehicle();   // ground driving and boats
+void UpdateWheels();         // wheel spin, steering and suspension
+void UpdateDriverSeat();     // seat or unseat the driver figure
+void UpdateGroundVehicle();  // ground driving and boats
 void UpdatePlane();
 void UpdateHelicopter(VehicleManager& manager);
 void UpdateOsprey(VehicleManager& manager);
 void UpdateTankTurret();
-void UpdateEngineSwitch();    // engine on and off, exhaust smoke, headlights
+void UpdateEngineSwitch();  // engine on and off, exhaust smoke, headlights
 void UpdateSpeedometer();
 void UpdateCameraDistance();
 void UpdateHorseAttach();

@@ -10,7 +10,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string Location(const std::string& vehicle, const std::string& key) {
     return std::string(kVehicleConfigFile) + ": vehicle " + Quoted(vehicle) + ": key " + key;

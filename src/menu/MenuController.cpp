@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr Hash kControlSelect = 0x43DBF61F;      // INPUT_GAME_MENU_ACCEPT
-constexpr Hash kControlBack = 0x308588E6;        // INPUT_GAME_MENU_CANCEL
+constexpr Hash kControlSelect = 0x43DBF61F;  // INPUT_GAME_MENU_ACCEPT
+constexpr Hash kControlBack = 0x308588E6;    // INPUT_GAME_MENU_CANCEL
 constexpr Hash kControlUp = 0x911CB09E;
 constexpr Hash kControlDown = 0x4403F97F;
 constexpr Hash kControlToggleFirst = 0x17BEC168;  // INPUT_FRONTEND_RB
@@ -160,7 +160,8 @@ void MenuController::SampleInput() {
             CallNative<Native::IS_CONTROL_JUST_RELEASED>(kFrontendGroup, kControlToggleSecond);
     }
 
-    const bool rawSelect = CallNative<Native::IS_CONTROL_JUST_RELEASED>(controlGroup, kControlSelect);
+    const bool rawSelect =
+        CallNative<Native::IS_CONTROL_JUST_RELEASED>(controlGroup, kControlSelect);
     const bool rawBack = CallNative<Native::IS_CONTROL_JUST_RELEASED>(controlGroup, kControlBack);
     upPressed = CallNative<Native::IS_CONTROL_JUST_PRESSED>(controlGroup, kControlUp);
     downPressed = CallNative<Native::IS_CONTROL_JUST_PRESSED>(controlGroup, kControlDown);

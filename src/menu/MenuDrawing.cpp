@@ -23,6 +23,28 @@ void Sprite(const char* dictionary, const char* texture, float x, float y, float
                height / screenHeight, 0.0f, colour.r, colour.g, colour.b, colour.a);
 }
 
+// Labels and descriptions come from the configuration, and the game reads the text as
+// markup: a vehicle named with '<' would otherwise open a tag of its own.
+std::string EscapeMarkup(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '&':
+                escaped += "&amp;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 void DrawMenu(const MenuController& menu) {
@@ -44,14 +66,14 @@ void DrawMenu(const MenuController& menu) {
            30.0f, 25.0f, kWhite);
     Sprite("menu_textures", "scroller_left_bottom", 193.75f, bottomY, 207.5f, 25.0f, kWhite);
     Sprite("menu_textures", "scroller_right_bottom", 431.25f, bottomY, 207.5f, 25.0f, kWhite);
-    Sprite("menu_textures",
-           (n > d && c != n - 1) ? "scroller_arrow_bottom" : "scroller_line_down", kCentreX,
-           bottomY, 30.0f, 25.0f, kWhite);
+    Sprite("menu_textures", (n > d && c != n - 1) ? "scroller_arrow_bottom" : "scroller_line_down",
+           kCentreX, bottomY, 30.0f, 25.0f, kWhite);
 
     const float rowY = static_cast<float>(k) * h;
     constexpr Colour kHighlight{204, 0, 0, 255};
     Sprite("menu_textures", "crafting_highlight_l", 87.0f, rowY + 269.0f, 19.0f, 54.0f, kHighlight);
-    Sprite("menu_textures", "crafting_highlight_r", 538.0f, rowY + 269.0f, 19.0f, 54.0f, kHighlight);
+    Sprite("menu_textures", "crafting_highlight_r", 538.0f, rowY + 269.0f, 19.0f, 54.0f,
+           kHighlight);
     Sprite("menu_textures", "crafting_highlight_t", kCentreX, rowY + 247.0f, 453.0f, 22.0f,
            kHighlight);
     Sprite("menu_textures", "crafting_highlight_b", kCentreX, rowY + 291.0f, 453.0f, 22.0f,
@@ -72,8 +94,8 @@ void DrawMenu(const MenuController& menu) {
             const float y = static_cast<float>(index - first) * h;
             Sprite("generic_textures", "selection_box_bg_1c", kCentreX, y + 269.0f, 445.0f, 50.0f,
                    {50, 50, 50, 110});
-            DrawText(option->label, kFontBody, kTextWhite.r, kTextWhite.g, kTextWhite.b,
-                     kTextWhite.a, kJustifyLeft, 22, 98.0f, y + 253.0f, 0);
+            DrawText(EscapeMarkup(option->label), kFontBody, kTextWhite.r, kTextWhite.g,
+                     kTextWhite.b, kTextWhite.a, kJustifyLeft, 22, 98.0f, y + 253.0f, 0);
             if (option->isBool) {
                 const auto* toggle = static_cast<const BoolOption*>(option.get());
                 if (toggle->value != nullptr && *toggle->value) {
@@ -83,8 +105,8 @@ void DrawMenu(const MenuController& menu) {
             }
         }
         if (index == c) {
-            DrawText(option->description, kFontBody, kTextWhite.r, kTextWhite.g, kTextWhite.b,
-                     kTextWhite.a, kJustifyCenter, 18, kCentreX, 977.5f, 0);
+            DrawText(EscapeMarkup(option->description), kFontBody, kTextWhite.r, kTextWhite.g,
+                     kTextWhite.b, kTextWhite.a, kJustifyCenter, 18, kCentreX, 977.5f, 0);
         }
     }
 }

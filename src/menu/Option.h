@@ -47,8 +47,8 @@ class Submenu {
 public:
     RegularOption* AddOption(const std::string& label, const std::string& description,
                              std::function<void()> action);
-    BoolOption* AddBoolOption(const std::string& label, const std::string& description,
-                              bool* value, std::function<void()> action);
+    BoolOption* AddBoolOption(const std::string& label, const std::string& description, bool* value,
+                              std::function<void()> action);
     SubmenuOption* AddSubmenuOption(const std::string& label, const std::string& description,
                                     std::int32_t targetId);
 

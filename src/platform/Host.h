@@ -67,7 +67,9 @@ constexpr std::uint32_t OPEN_EXISTING = 3;
 constexpr std::uint32_t FILE_BEGIN = 0;
 constexpr std::uint32_t FILE_CURRENT = 1;
 constexpr std::uint32_t INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
-inline FileHandle InvalidFileHandle() { return reinterpret_cast<FileHandle>(~std::uintptr_t{0}); }
+inline FileHandle InvalidFileHandle() {
+    return reinterpret_cast<FileHandle>(~std::uintptr_t{0});
+}
 
 FileHandle CreateFileA(const char* path, std::uint32_t access, std::uint32_t shareMode,
                        std::uint32_t creationDisposition);

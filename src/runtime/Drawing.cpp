@@ -9,10 +9,15 @@ float screenHeight = static_cast<float>(host::GetSystemMetrics(host::SM_CYSCREEN
 float rowHeight = 0.05f * screenHeight;
 
 const char* const FontTable[kFontCount] = {
-    "body",     "body1",    "catalog1", "catalog2",          "catalog3",
-    "catalog4", "catalog5", "chalk",    "Debug_BOLD",        "FixedWidthNumbers",
-    "Font5",    "gamername", "handwritten", "ledger",        "RockstarTAG",
-    "SOCIAL_CLUB_COND_BOLD", "title",   "wantedPostersGeneric",
+    "body",        "body1",
+    "catalog1",    "catalog2",
+    "catalog3",    "catalog4",
+    "catalog5",    "chalk",
+    "Debug_BOLD",  "FixedWidthNumbers",
+    "Font5",       "gamername",
+    "handwritten", "ledger",
+    "RockstarTAG", "SOCIAL_CLUB_COND_BOLD",
+    "title",       "wantedPostersGeneric",
 };
 
 namespace {
@@ -40,8 +45,8 @@ const char* AlignmentWord(int justification) {
 
 void DrawSprite(const char* dictionary, const char* texture, float x, float y, float width,
                 float height, float heading, int r, int g, int b, int a) {
-    CallNative<Native::DRAW_SPRITE>(dictionary, texture, x, y, width, height, heading, r, g, b,
-                                    a, 0);
+    CallNative<Native::DRAW_SPRITE>(dictionary, texture, x, y, width, height, heading, r, g, b, a,
+                                    0);
 }
 
 std::string FormatTextMarkup(const std::string& text, int font, int justification, int size,
@@ -87,7 +92,6 @@ void DrawText(const std::string& text, int font, int r, int g, int b, int a, int
     }
     CallNative<Native::BG_SET_TEXT_COLOR>(r, g, b, a);
     const std::string markup = FormatTextMarkup(text, font, justification, size, x, letterSpacing);
-    const char* handle =
-        CallNative<Native::VAR_STRING>(10, "LITERAL_STRING", markup.c_str());
+    const char* handle = CallNative<Native::VAR_STRING>(10, "LITERAL_STRING", markup.c_str());
     CallNative<Native::BG_DISPLAY_TEXT>(handle, left, y / screenHeight);
 }

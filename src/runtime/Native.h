@@ -35,11 +35,11 @@ template <Native N>
 struct NativeInfo;
 
 #define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
-    template <>                                                            \
-    struct NativeInfo<Native::name_> {                                     \
-        static constexpr const char* name = #name_;                        \
-        static constexpr const char* arguments = arguments_;               \
-        using Result = Result_;                                            \
+    template <>                                                             \
+    struct NativeInfo<Native::name_> {                                      \
+        static constexpr const char* name = #name_;                         \
+        static constexpr const char* arguments = arguments_;                \
+        using Result = Result_;                                             \
     };
 #include "runtime/NativeList.h"
 #undef ADDON_NATIVE

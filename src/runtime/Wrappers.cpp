@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-Hash HashName(const char* name) { return CallNative<Native::GET_HASH_KEY>(name); }
+Hash HashName(const char* name) {
+    return CallNative<Native::GET_HASH_KEY>(name);
+}
 
 Vector3 GetEntityPosition(Entity entity, int flag) {
     return CallNative<Native::GET_ENTITY_COORDS>(entity, flag, 1);

@@ -21,10 +21,9 @@ void AddHudNatives(NativeHandlers& handlers) {
         World& world = TheWorld();
         HudItem item{};
         item.isSprite = true;
-        item.sprite = SpriteDraw{call.String(0), call.String(1), call.Float(2),
-                                 call.Float(3),  call.Float(4),  call.Float(5),
-                                 call.Float(6),  call.Int(7),    call.Int(8),
-                                 call.Int(9),    call.Int(10),   world.drawOrder};
+        item.sprite = SpriteDraw{call.String(0), call.String(1), call.Float(2), call.Float(3),
+                                 call.Float(4),  call.Float(5),  call.Float(6), call.Int(7),
+                                 call.Int(8),    call.Int(9),    call.Int(10),  world.drawOrder};
         world.hud.push_back(item);
     };
     handlers[HashOf<Native::BG_SET_TEXT_COLOR>()] = [](NativeContext& call) {
@@ -38,8 +37,8 @@ void AddHudNatives(NativeHandlers& handlers) {
         World& world = TheWorld();
         HudItem item{};
         item.isSprite = false;
-        item.text = TextDraw{call.String(0), call.Float(1), call.Float(2),
-                             world.textR,    world.textG,   world.textB, world.textA};
+        item.text = TextDraw{call.String(0), call.Float(1), call.Float(2), world.textR,
+                             world.textG,    world.textB,   world.textA};
         world.hud.push_back(item);
     };
     handlers[HashOf<Native::DISPLAY_RADAR>()] = [](NativeContext& call) {

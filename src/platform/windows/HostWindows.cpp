@@ -69,18 +69,34 @@ void scriptRegister(Module module, ScriptRoutine routine) {
 void scriptRegisterAdditionalThread(Module module, ScriptRoutine routine) {
     scriptHost.scriptRegisterAdditionalThread(static_cast<HMODULE>(module), routine);
 }
-void scriptUnregister(Module module) { scriptHost.scriptUnregister(static_cast<HMODULE>(module)); }
-void scriptWait(std::uint32_t milliseconds) { scriptHost.scriptWait(milliseconds); }
-void keyboardHandlerRegister(KeyboardHandler handler) { scriptHost.keyboardHandlerRegister(handler); }
+void scriptUnregister(Module module) {
+    scriptHost.scriptUnregister(static_cast<HMODULE>(module));
+}
+void scriptWait(std::uint32_t milliseconds) {
+    scriptHost.scriptWait(milliseconds);
+}
+void keyboardHandlerRegister(KeyboardHandler handler) {
+    scriptHost.keyboardHandlerRegister(handler);
+}
 void keyboardHandlerUnregister(KeyboardHandler handler) {
     scriptHost.keyboardHandlerUnregister(handler);
 }
-void nativeInit(std::uint64_t hash) { scriptHost.nativeInit(hash); }
-void nativePush64(std::uint64_t slot) { scriptHost.nativePush64(slot); }
-std::uint64_t* nativeCall() { return scriptHost.nativeCall(); }
-std::uint64_t* getGlobalPtr(std::int32_t index) { return scriptHost.getGlobalPtr(index); }
+void nativeInit(std::uint64_t hash) {
+    scriptHost.nativeInit(hash);
+}
+void nativePush64(std::uint64_t slot) {
+    scriptHost.nativePush64(slot);
+}
+std::uint64_t* nativeCall() {
+    return scriptHost.nativeCall();
+}
+std::uint64_t* getGlobalPtr(std::int32_t index) {
+    return scriptHost.getGlobalPtr(index);
+}
 
-std::int32_t GetSystemMetrics(std::int32_t index) { return ::GetSystemMetrics(index); }
+std::int32_t GetSystemMetrics(std::int32_t index) {
+    return ::GetSystemMetrics(index);
+}
 WindowHandle FindWindowA(const char* className, const char* windowName) {
     return ::FindWindowA(className, windowName);
 }
@@ -92,7 +108,9 @@ std::int32_t GetWindowRect(WindowHandle window, Rect* rect) {
     }
     return ok;
 }
-std::uint32_t GetTickCount() { return ::GetTickCount(); }
+std::uint32_t GetTickCount() {
+    return ::GetTickCount();
+}
 
 FileHandle CreateFileA(const char* path, std::uint32_t access, std::uint32_t shareMode,
                        std::uint32_t creationDisposition) {
@@ -108,7 +126,11 @@ std::int32_t ReadFile(FileHandle file, void* destination, std::uint32_t bytesToR
     *bytesRead = read;
     return ok;
 }
-std::int32_t CloseHandle(FileHandle file) { return ::CloseHandle(file); }
-std::uint32_t GetLastError() { return ::GetLastError(); }
+std::int32_t CloseHandle(FileHandle file) {
+    return ::CloseHandle(file);
+}
+std::uint32_t GetLastError() {
+    return ::GetLastError();
+}
 
 }  // namespace host

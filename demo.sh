@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the plug-in and the simulator, then plays the demo session on the example
+# configuration. Everything it writes lands in demo-out/.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake --preset linux-debug >/dev/null
+cmake --build --preset linux-debug --target addon-sim AddonVehicles
+
+rm -rf demo-out
+mkdir -p demo-out
+status=0
+build/linux-debug/addon-sim \
+    --config examples/vehicleconfig.json \
+    --trace demo-out/trace.jsonl \
+    --log demo-out/session.log \
+    --pictures demo-out \
+    demo/session.txt || status=$?
+
+cat demo-out/session.log
+echo
+echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
+ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
+exit $status

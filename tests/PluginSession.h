@@ -1,0 +1,186 @@
+// A fixture that plays the player: loads the plug-in into the stand-in host, presses keys
+// and controls, steps frames, and reads what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Session.h"
+#include "runtime/Native.h"
+
+namespace test {
+
+constexpr std::uint32_t kF7 = 118;
+constexpr std::uint32_t kShift = 16;
+constexpr std::uint32_t kAccept = 0x43DBF61F;
+constexpr std::uint32_t kCancel = 0x308588E6;
+constexpr std::uint32_t kUp = 0x911CB09E;
+constexpr std::uint32_t kDown = 0x4403F97F;
+
+struct DrawnText {
+    std::string body;
+    std::string align;
+    int size;
+    float x, y;  // as handed to the game: screen fractions
+    std::string markup;
+};
+
+inline std::string Attribute(const std::string& markup, const std::string& name) {
+    std::smatch match;
+    return std::regex_search(markup, match, std::regex(name + "='([^']*)'")) ? match[1].str() : "";
+}
+
+class PluginSession : public ::testing::Test {
+protected:
+    // Writes the configuration (or none), loads the plug-in and lets both routines start.
+    void Start(standin::Options options = {}, const std::string* config = nullptr) {
+        if (config != nullptr) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            configPath_ = ::testing::TempDir() + "/vehicleconfig-" + name + ".json";
+            std::ofstream(configPath_) << *config;
+            options.configFile = configPath_;
+        } else if (options.configFile.empty() && useExampleConfig_) {
+            options.configFile = ADDON_EXAMPLE_CONFIG;
+        }
+        session = std::make_unique<standin::Session>(options);
+        ASSERT_TRUE(session->Load(ADDON_PLUGIN_PATH));
+        ASSERT_TRUE(session->RunFrames(1));
+    }
+
+    void TearDown() override {
+        if (session) {
+            EXPECT_TRUE(session->Failures().empty()) << session->Failures().front();
+            session.reset();
+        }
+    }
+
+    void Frames(int count) { ASSERT_TRUE(session->RunFrames(count)); }
+
+    void PressF7() {
+        session->SendKey(kF7, true);
+        session->SendKey(kF7, false);
+        Frames(1);
+    }
+    // Select and Back act on the release, the frame after the press.
+    void Select() {
+        session->TapControl(kAccept);
+        Frames(2);
+    }
+    void Back() {
+        session->TapControl(kCancel);
+        Frames(2);
+    }
+    // Up and Down act on the press; the second frame lets the control go again.
+    void Up() {
+        session->TapControl(kUp);
+        Frames(2);
+    }
+    void Down() {
+        session->TapControl(kDown);
+        Frames(2);
+    }
+
+    std::vector<DrawnText> Texts() const {
+        std::vector<DrawnText> texts;
+        for (const auto& item : session->world().lastHud) {
+            if (item.isSprite) {
+                continue;
+            }
+            const std::string& m = item.text.markup;
+            const std::size_t start = m.find("~s~") + 3;
+            const std::size_t end = m.rfind("</FONT>");
+            texts.push_back(DrawnText{m.substr(start, end - start), Attribute(m, "ALIGN"),
+                                      std::stoi(Attribute(m, "SIZE")), item.text.x, item.text.y,
+                                      m});
+        }
+        return texts;
+    }
+    // The labels of the visible rows, top to bottom.
+    std::vector<std::string> RowLabels() const {
+        std::vector<std::string> labels;
+        for (const auto& text : Texts()) {
+            if (text.align == "Left") {
+                labels.push_back(text.body);
+            }
+        }
+        return labels;
+    }
+    std::string Title() const {
+        const auto texts = Texts();
+        return texts.empty() ? "" : texts[0].body;
+    }
+    // The description under the menu: tells which option the cursor is on.
+    std::string Description() const {
+        for (const auto& text : Texts()) {
+            if (text.align == "Center" && text.size == 18) {
+                return text.body;
+            }
+        }
+        return "";
+    }
+    // The highlight frame's screen row (0 = first), from its left edge sprite.
+    int HighlightRow() const {
+        const auto edges = Sprites("crafting_highlight_l");
+        if (edges.size() != 1) {
+            return -1;
+        }
+        const float y = edges[0].y * static_cast<float>(session->world().screenHeight);
+        const float h = 0.05f * static_cast<float>(session->world().screenHeight);
+        return static_cast<int>((y - 269.0f) / h + 0.5f);
+    }
+    bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
+    int CountSprites(const std::string& texture) const {
+        int n = 0;
+        for (const auto& item : session->world().lastHud) {
+            n += item.isSprite && item.sprite.texture == texture ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<standin::SpriteDraw> Sprites(const std::string& texture) const {
+        std::vector<standin::SpriteDraw> found;
+        for (const auto& item : session->world().lastHud) {
+            if (item.isSprite && item.sprite.texture == texture) {
+                found.push_back(item.sprite);
+            }
+        }
+        return found;
+    }
+    // Sounds played since the last call.
+    std::vector<std::string> TakeSounds() {
+        std::vector<std::string> played;
+        auto& sounds = session->world().sounds;
+        for (const auto& sound : sounds) {
+            if (!sound.stop) {
+                played.push_back(sound.name);
+            }
+        }
+        sounds.clear();
+        return played;
+    }
+
+    std::unique_ptr<standin::Session> session;
+    bool useExampleConfig_ = true;
+
+private:
+    std::string configPath_;
+};
+
+// A configuration with `count` cars named "Car 01", "Car 02", ... (sorted as numbered).
+inline std::string ManyCars(int count) {
+    std::string vehicles;
+    for (int i = 1; i <= count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Car %02d", i);
+        vehicles += std::string(i > 1 ? "," : "") + "\"" + name + "\": {\"type\": \"car\"}";
+    }
+    return "{\"Config\": {\"AltHandling\": false, \"Vehicles\": {" + vehicles + "}}}";
+}
+
+}  // namespace test

@@ -1,0 +1,106 @@
+// Small configuration files, good and bad: the plug-in never stops, and each mistake is
+// reported once on one line.
+#include <gtest/gtest.h>
+
+#include "PluginSession.h"
+
+namespace test {
+namespace {
+
+struct ConfigCase {
+    const char* name;
+    const char* file;  // null: no file at all
+    std::vector<std::string> carRows;
+    const char* errorLine;  // a fragment of the one error line; null: no line
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Configurations : public PluginSession, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(Configurations, ListCarsAndReportMistakesOnce) {
+    const ConfigCase& c = GetParam();
+    useExampleConfig_ = false;
+    const std::string file = c.file != nullptr ? c.file : "";
+    ::testing::internal::CaptureStderr();
+    Start({}, c.file != nullptr ? &file : nullptr);
+    PressF7();
+    Select();
+    Select();  // "Car"
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Title(), "CAR") << "the menu stays usable";
+    EXPECT_EQ(RowLabels(), c.carRows);
+    const auto lines = std::count(err.begin(), err.end(), '\n');
+    if (c.errorLine == nullptr) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_EQ(lines, 1) << err;
+        EXPECT_NE(err.find(c.errorLine), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Configurations,
+    ::testing::Values(
+        ConfigCase{"Missing", nullptr, {}, "Unable to open config file: vehicleconfig.json"},
+        ConfigCase{"ParseError",
+                   "{\"Config\": {\n  \"Vehicles\": {,}\n}}",
+                   {},
+                   "vehicleconfig.json: [json.exception.parse_error.101] parse error at line 2, "
+                   "column 16"},
+        ConfigCase{"CommentsAreNotJson",
+                   "// cars\n{\"Config\": {\"Vehicles\": {\"a\": {\"type\": \"car\"}}}}",
+                   {},
+                   "parse error at line 1, column 1"},
+        ConfigCase{"ConfigNotAnObject",
+                   R"({"Config": 5})",
+                   {},
+                   "vehicleconfig.json: \"Config\": expected an object, found number"},
+        ConfigCase{"VehiclesNotAnObject",
+                   R"({"Config": {"Vehicles": ["a"]}})",
+                   {},
+                   "\"Config\" -> \"Vehicles\": expected an object, found array"},
+        ConfigCase{"ConfigNull", R"({"Config": null})", {}, nullptr},
+        ConfigCase{"ConfigWithoutVehicles", R"({"Config": {"AltHandling": true}})", {}, nullptr},
+        ConfigCase{"ByteOrder",
+                   R"({"Config": {"Vehicles": {"b": {"type": "car"}, "A": {"type": "car"},
+                       "a": {"type": "car"}}}})",
+                   {"A", "a", "b"},
+                   nullptr},
+        ConfigCase{"TypeIsCaseSensitive",
+                   R"({"Config": {"Vehicles": {"x": {"type": "Car"}, "y": {"type": 1},
+                       "z": {}}}})",
+                   {},
+                   nullptr},
+        ConfigCase{"EntryNotAnObject",
+                   R"({"Config": {"Vehicles": {"bad": 7, "good": {"type": "car"}}}})",
+                   {"good"},
+                   "vehicle \"bad\": expected an object, found number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PluginSession, EveryTypePageListsItsOwnVehicles) {
+    Start();
+    PressF7();
+    Select();
+    const std::vector<std::string> titles = {"CAR",    "BIKE",     "PLANE", "JET", "HELI",
+                                             "OSPREY", "CARGOBOB", "BOAT",  "TANK"};
+    for (const std::string& title : titles) {
+        Select();
+        EXPECT_EQ(Title(), title);
+        EXPECT_FALSE(RowLabels().empty()) << title << " has a vehicle in the example";
+        if (title == "OSPREY") {
+            EXPECT_EQ(Description().rfind("Spawn ", 0), std::string::npos)
+                << "osprey rows share one description";
+        } else {
+            EXPECT_EQ(Description(), "Spawn " + RowLabels()[0]);
+        }
+        Back();
+        Down();
+    }
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,240 @@
+// The menu as a player drives it: F7, the pad's Select, Back, Up and Down, and Shift.
+#include <gtest/gtest.h>
+
+#include "PluginSession.h"
+
+namespace test {
+namespace {
+
+class Menu : public PluginSession {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_F(Menu, F7ReleaseTogglesOnceWithItsSounds) {
+    EXPECT_FALSE(MenuShown());
+    PressF7();
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"MENU_ENTER"});
+    Frames(10);
+    EXPECT_TRUE(MenuShown()) << "one release toggles once";
+    EXPECT_TRUE(TakeSounds().empty());
+    PressF7();
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"MENU_CLOSE"});
+}
+
+TEST_F(Menu, HoldingF7DoesNothingUntilItIsReleased) {
+    session->SendKey(kF7, true);
+    Frames(20);
+    EXPECT_FALSE(MenuShown());
+    session->SendKey(kF7, false);
+    Frames(1);
+    EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(Menu, F7ReleaseOlderThan100msIsIgnored) {
+    session->SetFrameStep(120);
+    PressF7();
+    EXPECT_FALSE(MenuShown());
+    session->SetFrameStep(99);
+    PressF7();
+    EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(Menu, PadComboTogglesTheMenu) {
+    session->SetControl(0x17BEC168, true);  // held
+    session->TapControl(0xE3BF959B);        // pressed, then released while the first is held
+    Frames(2);
+    EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(Menu, SelectAndBackAreIgnoredInTheToggleFrame) {
+    session->TapControl(kAccept);
+    Frames(1);  // Select is released in the next frame, the one F7 opens the menu in
+    PressF7();
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"MENU_ENTER"});
+
+    session->TapControl(kCancel);
+    Frames(1);
+    PressF7();
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"MENU_CLOSE"});
+}
+
+TEST_F(Menu, UpOrDownInTheOpeningFrameMovesAtOnce) {
+    session->TapControl(kDown);
+    PressF7();
+    EXPECT_EQ(Description(), "Edit options for vehicles");
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"MENU_ENTER", "NAV_DOWN"}));
+}
+
+TEST_F(Menu, UpAndDownWrapAround) {
+    PressF7();
+    Up();
+    EXPECT_EQ(Description(), "Delete ride");
+    EXPECT_EQ(HighlightRow(), 2);
+    Down();
+    EXPECT_EQ(Description(), "Choose a vehicle to spawn");
+    EXPECT_EQ(HighlightRow(), 0);
+}
+
+TEST_F(Menu, BackWalksTheHistoryAndRestoresCursors) {
+    PressF7();
+    Select();  // "Spawn Vehicle"
+    ASSERT_EQ(Title(), "SPAWN VEHICLE");
+    Down();
+    Down();
+    Select();  // "Plane"
+    ASSERT_EQ(Title(), "PLANE");
+    Back();
+    EXPECT_EQ(Title(), "SPAWN VEHICLE");
+    EXPECT_EQ(Description(), "Spawn a plane");
+    Back();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(Description(), "Choose a vehicle to spawn");
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"MENU_ENTER", "SELECT", "NAV_DOWN",
+                                                      "NAV_DOWN", "SELECT", "BACK", "BACK"}));
+}
+
+TEST_F(Menu, BackOnTheRootClosesAndReopensWhereItWas) {
+    PressF7();
+    Down();
+    TakeSounds();
+    Back();
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"BACK", "MENU_CLOSE"}));
+    EXPECT_TRUE(session->world().radarShown);
+    PressF7();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(Description(), "Edit options for vehicles");
+}
+
+TEST_F(Menu, SettingsFlipOnSelectAndOnlyThatOne) {
+    PressF7();
+    Down();
+    Select();
+    ASSERT_EQ(Title(), "VEHICLE OPTIONS");
+    EXPECT_EQ(RowLabels(), (std::vector<std::string>{"Spawn In Vehicle", "Seatbelt", "Attach Horse",
+                                                     "Play Sounds", "Display UI", "Hover Car"}));
+    // Ticks drawn for the flags on at load: every row but "Attach Horse" and "Hover Car".
+    auto ticked = [&] {
+        std::vector<int> rows;
+        for (const auto& tick : Sprites("tick")) {
+            rows.push_back(static_cast<int>((tick.y * 1080.0f - 269.0f) / 54.0f + 0.5f));
+        }
+        return rows;
+    };
+    EXPECT_EQ(ticked(), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(CountSprites("tick_box"), 6);
+    Down();
+    Select();
+    EXPECT_EQ(ticked(), (std::vector<int>{0, 3, 4}));
+    Select();
+    EXPECT_EQ(ticked(), (std::vector<int>{0, 1, 3, 4}));
+}
+
+TEST_F(Menu, WhileOpenGameControlsAreDisabledAndPromptsShown) {
+    PressF7();
+    Frames(1);
+    const auto& world = session->world();
+    EXPECT_TRUE(world.controls.at(0x0F39B3D4).disabled);
+    EXPECT_TRUE(world.controls.at(0x580C4473).disabled);
+    EXPECT_FALSE(world.radarShown);
+    ASSERT_EQ(world.prompts.size(), 2u);
+    for (const auto& [handle, prompt] : world.prompts) {
+        EXPECT_TRUE(prompt.visible && prompt.enabled) << prompt.text;
+    }
+    EXPECT_EQ(world.prompts.at(1).text, "Select");
+    EXPECT_EQ(world.prompts.at(2).text, "Back");
+    EXPECT_EQ(world.globals.count(1900699), 0u) << "the pad global is for pad players only";
+
+    session->world().usingKeyboardAndMouse = false;
+    Frames(1);
+    EXPECT_EQ(session->world().globals.at(1900699), 2u);
+    EXPECT_TRUE(session->world().controls.at(0x24978A28).disabled);
+
+    PressF7();
+    for (const auto& [handle, prompt] : session->world().prompts) {
+        EXPECT_FALSE(prompt.visible || prompt.enabled) << prompt.text;
+    }
+}
+
+TEST_F(Menu, DeleteVehicleKeepsTheRootPage) {
+    PressF7();
+    Up();
+    TakeSounds();
+    Select();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(Description(), "Delete ride");
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"SELECT"});
+}
+
+TEST_F(Menu, SelectingAVehiclePrintsItsName) {
+    PressF7();
+    Select();
+    Select();  // "Car"
+    ASSERT_EQ(Title(), "CAR");
+    ASSERT_FALSE(RowLabels().empty());
+    const std::string first = RowLabels()[0];
+    ::testing::internal::CaptureStdout();
+    Select();
+    Select();  // again: the same vehicle is handed to spawning every time
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Vehicle selected: " + first + "\nVehicle selected: " + first + "\n");
+}
+
+class ShiftSteps : public PluginSession {
+protected:
+    void SetUp() override {
+        const std::string config = ManyCars(20);
+        Start({}, &config);
+        PressF7();
+        Select();
+        Select();
+        ASSERT_EQ(Title(), "CAR");
+    }
+    void MoveTo(int index) {
+        for (int step = 0; step < 20 && Description() != "Spawn " + Name(index); ++step) {
+            Down();
+        }
+        ASSERT_EQ(Description(), "Spawn " + Name(index));
+    }
+    static std::string Name(int index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Car %02d", index + 1);
+        return name;
+    }
+};
+
+TEST_F(ShiftSteps, MoveTenRowsWithoutWrapping) {
+    MoveTo(3);
+    session->SendKey(kShift, true);
+    Up();
+    EXPECT_EQ(Description(), "Spawn " + Name(0));
+    Up();
+    EXPECT_EQ(Description(), "Spawn " + Name(0)) << "no wrap with Shift";
+    session->SendKey(kShift, false);
+    MoveTo(15);
+    session->SendKey(kShift, true);
+    Down();
+    EXPECT_EQ(Description(), "Spawn " + Name(19));
+    session->SendKey(kShift, false);
+    Down();
+    EXPECT_EQ(Description(), "Spawn " + Name(0)) << "released Shift steps by one and wraps";
+}
+
+TEST_F(ShiftSteps, ShiftHeldLongerThan30sNoLongerCounts) {
+    session->SendKey(kShift, true);
+    session->SetFrameStep(30000);
+    Frames(1);
+    session->SetFrameStep(16);
+    Down();
+    EXPECT_EQ(Description(), "Spawn " + Name(1));
+}
+
+}  // namespace
+}  // namespace test
