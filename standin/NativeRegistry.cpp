@@ -77,6 +77,7 @@ const NativeHandlers& Handlers() {
         AddHudNatives(all);
         AddPadNatives(all);
         AddAudioNatives(all);
+        AddStreamingNatives(all);
         return all;
     }();
     return handlers;

@@ -66,6 +66,7 @@ void AddMiscNatives(NativeHandlers& handlers);
 void AddHudNatives(NativeHandlers& handlers);
 void AddPadNatives(NativeHandlers& handlers);
 void AddAudioNatives(NativeHandlers& handlers);
+void AddStreamingNatives(NativeHandlers& handlers);
 
 template <Native N>
 constexpr std::uint64_t HashOf() {

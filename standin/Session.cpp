@@ -71,6 +71,7 @@ Session::Session(Options options) : options_(std::move(options)) {
     world.windowWidth = options_.windowWidth < 0 ? options_.screenWidth : options_.windowWidth;
     world.windowHeight = options_.screenHeight;
     world.tick = options_.startTick;
+    AddKnownModels(world);
     if (!options_.traceFile.empty()) {
         trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
         if (!trace_) {

@@ -56,6 +56,11 @@ struct SoundEvent {
     bool stop;  // a stop call rather than a play
 };
 
+struct ModelState {
+    std::string name;
+    int requestedAtFrame = -1;  // -1: never requested
+};
+
 struct World {
     // Screen and window.
     int screenWidth = 1920;
@@ -94,6 +99,11 @@ struct World {
 
     std::vector<SoundEvent> sounds;
 
+    // Models the game has, by name hash; unknown names never load. A requested model is
+    // loaded `modelLoadFrames` frames after its first request.
+    std::map<std::uint32_t, ModelState> models;
+    int modelLoadFrames = 3;
+
     // Script globals by index; map nodes keep the addresses handed out stable.
     std::map<std::int32_t, std::uint64_t> globals;
 
@@ -110,6 +120,9 @@ struct World {
 };
 
 World& TheWorld();
+
+// The game models the stand-in knows: the example configuration's and the base vehicles.
+void AddKnownModels(World& world);
 
 // The game's name hash (Jenkins one-at-a-time over the lower-cased name).
 std::uint32_t HashOfName(const std::string& name);

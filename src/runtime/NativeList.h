@@ -13,6 +13,9 @@
 // MISC
 ADDON_NATIVE(GET_HASH_KEY,                            0xFD340785ADF8CFB7, "s",                 std::uint32_t, 1)
 ADDON_NATIVE(VAR_STRING,                              0xFA925AC00EB830B9, "iss",               const char*,   2)
+// STREAMING
+ADDON_NATIVE(REQUEST_MODEL,                           0xFA28FE3A6246FC30, "ii",                void,          2)
+ADDON_NATIVE(HAS_MODEL_LOADED,                        0x1283B8B89DD5D1B6, "i",                 bool,          1)
 // ENTITY
 ADDON_NATIVE(GET_ENTITY_COORDS,                       0xA86D5F069399F44D, "iii",               Vector3,       3)
 ADDON_NATIVE(SET_ENTITY_COORDS,                       0x06843DA7060A026B, "ifffiiii",          void,          8)

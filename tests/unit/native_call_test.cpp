@@ -1,4 +1,8 @@
 // How arguments travel to the host and results come back.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "UnitSession.h"
 #include "runtime/Wrappers.h"
 
@@ -47,6 +51,43 @@ TEST(VectorHelpers, SumAndStringComparison) {
     EXPECT_TRUE(EqualsCString("boat", "boat"));
     EXPECT_FALSE(EqualsCString("boat", "boats"));
     EXPECT_FALSE(EqualsCString(std::string("bo\0at", 5), "bo"));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(NativeCall, KnownModelsLoadAFewFramesAfterTheirRequestUnknownNeverDo) {
+    const Hash known = HashName("coach4");
+    const Hash unknown = HashName("no_such_model");
+    CallNative<Native::REQUEST_MODEL>(known, 0);
+    CallNative<Native::REQUEST_MODEL>(unknown, 0);
+    int frames = 0;
+    while (!CallNative<Native::HAS_MODEL_LOADED>(known) && frames < 100) {
+        ASSERT_TRUE(session->RunFrames(1));
+        ++frames;
+    }
+    EXPECT_EQ(frames, session->world().modelLoadFrames);
+    EXPECT_FALSE(CallNative<Native::HAS_MODEL_LOADED>(unknown));
+}
+
+TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsKnown) {
+    std::ifstream file(ADDON_EXAMPLE_CONFIG);
+    const auto config = nlohmann::json::parse(file);
+    int models = 0;
+    for (const auto& [name, entry] : config["Config"]["Vehicles"].items()) {
+        for (const auto& [key, value] : entry.items()) {
+            if (key.size() > 5 && key.compare(key.size() - 5, 5, "Model") == 0) {
+                ++models;
+                EXPECT_EQ(session->world().models.count(HashName(value.get<std::string>().c_str())),
+                          1u)
+                    << name << ": " << key << " " << value;
+            }
+        }
+    }
+    EXPECT_GT(models, 9);
 }
 
 }  // namespace

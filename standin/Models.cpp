@@ -1,0 +1,30 @@
+#include "World.h"
+
+namespace standin {
+
+void AddKnownModels(World& world) {
+    static const char* const kModels[] = {
+        // Vehicles the add-on bodies ride on.
+        "buggy01",
+        "buggy02",
+        "coach4",
+        "cart01",
+        "wagon02x",
+        "handcart",
+        "boatsteam02x",
+        "canoe",
+        "rowboat",
+        "keelboat",
+        "hotairballoon01",
+        // Props used as bodies, wheels, rotors, markers and lights.
+        "p_wheelbarrow01x",
+        "p_pebble04x",
+        "p_steamerlight01x",
+        "p_stageshelllight_red01x",
+    };
+    for (const char* name : kModels) {
+        world.models[HashOfName(name)].name = name;
+    }
+}
+
+}  // namespace standin
