@@ -64,10 +64,10 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
                     return false;
                 }
                 if (w[0] == "down" || w[0] == "tap") {
-                    session.SendKey(*key, true);
+                    session.QueueKey(*key, true);
                 }
                 if (w[0] == "up" || w[0] == "tap") {
-                    session.SendKey(*key, false);
+                    session.QueueKey(*key, false);
                 }
             } else if (command.verb == "control") {
                 const std::uint32_t control = ControlFromName(w[1]);

@@ -183,6 +183,11 @@ bool Session::RunFrames(int count) {
     for (int i = 0; i < count && failures.empty(); ++i) {
         world.frame += 1;
         world.tick += options_.frameStepMs;
+        const auto keys = std::move(queuedKeys_);
+        queuedKeys_.clear();
+        for (const auto& [key, down] : keys) {
+            SendKeyNow(key, down);
+        }
         world.BeginFrame();
         TheScheduler().RunFrame(world.frame, world.tick);
         world.EndFrame();
@@ -190,7 +195,11 @@ bool Session::RunFrames(int count) {
     return failures.empty();
 }
 
-void Session::SendKey(std::uint32_t virtualKey, bool down) {
+void Session::QueueKey(std::uint32_t virtualKey, bool down) {
+    queuedKeys_.emplace_back(virtualKey, down);
+}
+
+void Session::SendKeyNow(std::uint32_t virtualKey, bool down) {
     host::KeyboardHandler handler = KeyboardHandler();
     if (handler == nullptr) {
         return;

@@ -3,14 +3,14 @@
 //
 // Frame order, each frame:
 //   1. time: the frame's tick is the previous tick plus the frame step (default 16 ms);
-//   2. controls take the state set for this frame (held, just pressed, just released) and
+//   2. queued key messages go to the keyboard handler, stamped with the frame's tick;
+//   3. controls take the state set for this frame (held, just pressed, just released) and
 //      last frame's disables are lifted; the HUD draw list starts empty;
-//   3. every routine that is due runs, in registration order (the menu routine, then the
+//   4. every routine that is due runs, in registration order (the menu routine, then the
 //      vehicle routine), one at a time, each until it calls scriptWait;
-//   4. the frame's draw list becomes the last complete HUD.
+//   5. the frame's draw list becomes the last complete HUD.
 // scriptWait(ms) makes a routine due on the first later frame whose tick has reached the
-// tick of its call plus ms, so scriptWait(0) resumes on the next frame. Key messages are
-// delivered when they are sent, between frames, stamped with the current tick.
+// tick of its call plus ms, so scriptWait(0) resumes on the next frame.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +65,11 @@ public:
     // Runs frames; stops early and answers false once a contract violation is recorded.
     bool RunFrames(int count);
 
-    // Sends a keyboard message now (between frames) by virtual-key code.
-    void SendKey(std::uint32_t virtualKey, bool down);
+    // Queues a keyboard message for the start of the next frame, by virtual-key code.
+    void QueueKey(std::uint32_t virtualKey, bool down);
+    // Delivers a keyboard message at once, between frames, stamped with the current tick:
+    // as a message that arrives while the routines wait.
+    void SendKeyNow(std::uint32_t virtualKey, bool down);
     void SetControl(std::uint32_t control, bool held);  // from the next frame on
     void TapControl(std::uint32_t control);             // held for the next frame only
     void SetFrameStep(std::uint32_t milliseconds) { options_.frameStepMs = milliseconds; }
@@ -90,6 +93,7 @@ private:
     std::string gameFolder_;
     std::string previousFolder_;
     std::vector<NativeCallRecord> calls_;
+    std::vector<std::pair<std::uint32_t, bool>> queuedKeys_;
     std::ofstream trace_;
 
     friend void RecordCall(NativeCallRecord&& record);

@@ -64,8 +64,8 @@ protected:
     void Frames(int count) { ASSERT_TRUE(session->RunFrames(count)); }
 
     void PressF7() {
-        session->SendKey(kF7, true);
-        session->SendKey(kF7, false);
+        session->QueueKey(kF7, true);
+        session->QueueKey(kF7, false);
         Frames(1);
     }
     // Select and Back act on the release, the frame after the press.

@@ -26,20 +26,25 @@ TEST_F(Menu, F7ReleaseTogglesOnceWithItsSounds) {
 }
 
 TEST_F(Menu, HoldingF7DoesNothingUntilItIsReleased) {
-    session->SendKey(kF7, true);
+    session->QueueKey(kF7, true);
     Frames(20);
     EXPECT_FALSE(MenuShown());
-    session->SendKey(kF7, false);
+    session->QueueKey(kF7, false);
     Frames(1);
     EXPECT_TRUE(MenuShown());
 }
 
-TEST_F(Menu, F7ReleaseOlderThan100msIsIgnored) {
+TEST_F(Menu, F7ReleaseOlderThan100msAtTheNextTickIsIgnored) {
+    // Released while the routines wait; the next tick comes 120 ms later.
     session->SetFrameStep(120);
-    PressF7();
+    session->SendKeyNow(kF7, true);
+    session->SendKeyNow(kF7, false);
+    Frames(1);
     EXPECT_FALSE(MenuShown());
     session->SetFrameStep(99);
-    PressF7();
+    session->SendKeyNow(kF7, true);
+    session->SendKeyNow(kF7, false);
+    Frames(1);
     EXPECT_TRUE(MenuShown());
 }
 
@@ -212,23 +217,24 @@ protected:
 
 TEST_F(ShiftSteps, MoveTenRowsWithoutWrapping) {
     MoveTo(3);
-    session->SendKey(kShift, true);
+    session->QueueKey(kShift, true);
     Up();
     EXPECT_EQ(Description(), "Spawn " + Name(0));
     Up();
     EXPECT_EQ(Description(), "Spawn " + Name(0)) << "no wrap with Shift";
-    session->SendKey(kShift, false);
+    session->QueueKey(kShift, false);
     MoveTo(15);
-    session->SendKey(kShift, true);
+    session->QueueKey(kShift, true);
     Down();
     EXPECT_EQ(Description(), "Spawn " + Name(19));
-    session->SendKey(kShift, false);
+    session->QueueKey(kShift, false);
     Down();
     EXPECT_EQ(Description(), "Spawn " + Name(0)) << "released Shift steps by one and wraps";
 }
 
 TEST_F(ShiftSteps, ShiftHeldLongerThan30sNoLongerCounts) {
-    session->SendKey(kShift, true);
+    session->QueueKey(kShift, true);
+    Frames(1);
     session->SetFrameStep(30000);
     Frames(1);
     session->SetFrameStep(16);
