@@ -79,9 +79,13 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             svg << "<rect x='" << x << "' y='" << y << "' width='" << w << "' height='" << h
                 << "' fill='" << Rgba(s.r, s.g, s.b) << "' fill-opacity='" << s.a / 255.0
                 << "' stroke='rgb(255,200,0)' stroke-opacity='0.5' stroke-width='1'/>\n";
-            svg << "<text x='" << x + 3 << "' y='" << y + std::min(h - 2, 11.0)
-                << "' font-family='monospace' font-size='10' fill='rgb(255,200,0)'>"
-                << Escape(s.dictionary + "/" + s.texture) << "</text>\n";
+            // Only sprites large enough to hold their name are labelled; the small ones
+            // (indicators, highlight edges) would bury the layout under text.
+            if (w >= 120 && h >= 14) {
+                svg << "<text x='" << x + 3 << "' y='" << y + 11
+                    << "' font-family='monospace' font-size='10' fill='rgb(255,200,0)'>"
+                    << Escape(s.texture) << "</text>\n";
+            }
         } else {
             const TextDraw& t = item.text;
             const std::string align = Attribute(t.markup, "ALIGN");
