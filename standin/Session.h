@@ -85,7 +85,10 @@ public:
     const std::string& GameFolder() const { return gameFolder_; }
 
 private:
+    // The platform's part (SessionLinux.cpp, windows/SessionWindows.cpp).
     void PrepareGameFolder();
+    void LeaveGameFolder();
+    void AdvanceClock();  // moves the world's tick to this frame's
 
     Options options_;
     void* library_ = nullptr;
