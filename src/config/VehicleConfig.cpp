@@ -61,8 +61,9 @@ json LoadVehicleConfig(const std::string& path) {
     }
     try {
         document = json::parse(stream, nullptr, true, false);
-    } catch (const json::parse_error& error) {
-        // The library's message carries the line and column.
+    } catch (const json::exception& error) {
+        // A syntax error, or a number too large to hold (reported as out of range): the
+        // library's message carries the line and column, or the number.
         std::cerr << "Unable to parse config file: " << path << ": " << error.what() << std::endl;
         document = json();
     }
@@ -120,8 +121,10 @@ float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size
 }
 
 bool ReadConfigBool(const std::string& key) {
-    const std::string where = std::string(kVehicleConfigFile) + ": \"Config\" -> " + Quoted(key);
-    json& value = Member(Member(VehicleConfig, "Config", "the document"), key, where);
+    const std::string file = kVehicleConfigFile;
+    json& config = Member(VehicleConfig, "Config", file + ": the document");
+    json& value = Member(config, key, file + ": \"Config\"");
+    const std::string where = file + ": \"Config\" -> " + Quoted(key);
     if (!value.is_boolean()) {
         Mismatch(where, "a boolean", value);
     }

@@ -127,7 +127,9 @@ void MenuController::Tick() {
     HandleInput();
     if (open) {
         if (controlGroup == kFrontendGroup) {
-            *host::getGlobalPtr(kPadMenuGlobal) = 2;
+            if (std::uint64_t* global = host::getGlobalPtr(kPadMenuGlobal)) {
+                *global = 2;
+            }
             for (Hash control : kPadControlsBlockedWhileOpen) {
                 CallNative<Native::DISABLE_CONTROL_ACTION>(kFrontendGroup, control, 0);
             }
@@ -135,10 +137,11 @@ void MenuController::Tick() {
         for (Hash control : kControlsBlockedWhileOpen) {
             CallNative<Native::DISABLE_CONTROL_ACTION>(controlGroup, control, 0);
         }
-        if (current != nullptr) {
-            DrawMenu(*this);
-            CallNative<Native::DISPLAY_RADAR>(0);
+        if (current == nullptr) {
+            return;
         }
+        DrawMenu(*this);
+        CallNative<Native::DISPLAY_RADAR>(0);
     }
     for (std::int32_t prompt : {selectPrompt, backPrompt}) {
         CallNative<Native::UI_PROMPT_SET_VISIBLE>(prompt, open);

@@ -1,5 +1,6 @@
 // The library entry: the loader calls it when the script host loads or unloads us.
 #include <cstdint>
+#include <iostream>
 
 #include "platform/Host.h"
 #include "runtime/Keyboard.h"
@@ -16,7 +17,10 @@ bool hostBound = false;
 extern "C" ADDON_ENTRY_EXPORT int DllMain(void* module, std::uint32_t reason, void* /*reserved*/) {
     if (reason == kProcessAttach) {
         hostBound = host::BindScriptHost();
-        if (hostBound) {
+        if (!hostBound) {
+            std::cerr << "AddonVehicles: the script host is not loaded; the plug-in stays inactive"
+                      << std::endl;
+        } else {
             host::scriptRegister(module, MainRoutine);
             host::scriptRegisterAdditionalThread(module, VehicleRoutine);
             host::keyboardHandlerRegister(OnKeyboardMessage);

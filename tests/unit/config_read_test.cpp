@@ -56,6 +56,11 @@ TEST_F(ConfigRead, MistakesNameTheVehicleKeyAndWhatWasFound) {
          R"(vehicleconfig.json: vehicle "Roadster": key "frontWheelOffsets"[1].x: expected a number, found null)"},
         {[] { ReadString("Broken", "type"); },
          R"(vehicleconfig.json: vehicle "Broken": key (the entry itself): expected an object, found string)"},
+        {[] {
+             VehicleConfig["Config"]["Vehicles"]["Roadster"];
+             ReadConfigBool("Vehicles");
+         },
+         R"(vehicleconfig.json: "Config" -> "Vehicles": expected a boolean, found object)"},
         {[] { ReadConfigBool("AltHandling"); },
          R"(vehicleconfig.json: "Config" -> "AltHandling": expected a boolean, found number)"},
     };
