@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "AudioRecord.h"
+
 namespace standin {
 
 struct ControlState {
@@ -98,6 +100,9 @@ struct World {
     std::int32_t nextPromptHandle = 1;
 
     std::vector<SoundEvent> sounds;
+
+    // The audio engine the plug-in mixes its own sounds with.
+    AudioRecord audio;
 
     // Models the game has, by name hash; unknown names never load. A requested model is
     // loaded `modelLoadFrames` frames after its first request.

@@ -1,5 +1,5 @@
 // Everything the plug-in needs from outside the game logic: the script host, the few
-// Win32 calls, and (later) the audio engine. Game logic includes only this header.
+// Win32 calls, and the audio engine. Game logic includes only this header.
 //
 // Two implementations exist and exactly one is linked:
 //   - src/platform/windows/  binds the real script host by its exported names and calls
@@ -78,5 +78,59 @@ std::int32_t ReadFile(FileHandle file, void* destination, std::uint32_t bytesToR
                       std::uint32_t* bytesRead);
 std::int32_t CloseHandle(FileHandle file);
 std::uint32_t GetLastError();
+
+// Audio: the engine sounds are mixed by XAudio2 2.9, loaded at run time so that a machine
+// without it still runs the plug-in, silently. Handles are opaque; every call that XAudio2
+// answers with an HRESULT answers it here (negative: failed, and nothing was made).
+struct AudioEngineObject;
+struct AudioVoiceObject;
+using AudioEngine = AudioEngineObject*;
+using AudioVoice = AudioVoiceObject*;  // a mastering or a source voice
+
+// The first hardware thread; XAudio2 2.9 documents it as the default processor.
+constexpr std::uint32_t AUDIO_DEFAULT_PROCESSOR = 1;
+constexpr std::uint32_t AUDIO_END_OF_STREAM = 0x40;  // a buffer's flag: no more data follows
+constexpr std::uint32_t AUDIO_LOOP_INFINITE = 255;   // a buffer's loop count: for ever
+constexpr std::uint16_t WAVE_FORMAT_PCM = 1;
+
+// WAVEFORMATEX, byte for byte: XAudio2 reads it as the packed Win32 record.
+#pragma pack(push, 1)
+struct WaveFormat {
+    std::uint16_t formatTag;
+    std::uint16_t channels;
+    std::uint32_t samplesPerSecond;
+    std::uint32_t averageBytesPerSecond;
+    std::uint16_t blockAlign;
+    std::uint16_t bitsPerSample;
+    std::uint16_t extraSize;  // bytes of format data after the record; 0 for PCM
+};
+#pragma pack(pop)
+static_assert(sizeof(WaveFormat) == 18, "WAVEFORMATEX is 18 packed bytes");
+
+// XAUDIO2_BUFFER's fields in its order. The data must stay valid until the voice has
+// played it or was destroyed.
+struct AudioBuffer {
+    std::uint32_t flags;
+    std::uint32_t audioBytes;
+    const std::uint8_t* audioData;
+    std::uint32_t playBegin;   // first sample played
+    std::uint32_t playLength;  // samples played; 0: to the end
+    std::uint32_t loopBegin;
+    std::uint32_t loopLength;  // 0: to the end of the played region
+    std::uint32_t loopCount;   // 0: no loop
+    void* context;
+};
+
+std::int32_t XAudio2Create(AudioEngine* engine, std::uint32_t flags, std::uint32_t processor);
+// With the defaults: the default device, its channels and its sample rate.
+std::int32_t CreateMasteringVoice(AudioEngine engine, AudioVoice* voice);
+std::int32_t CreateSourceVoice(AudioEngine engine, AudioVoice* voice, const WaveFormat* format);
+std::int32_t SetVolume(AudioVoice voice, float volume);
+// The calls below take source voices only.
+std::int32_t SetFrequencyRatio(AudioVoice voice, float ratio);
+std::int32_t SubmitSourceBuffer(AudioVoice voice, const AudioBuffer* buffer);
+std::int32_t StartVoice(AudioVoice voice);
+std::int32_t StopVoice(AudioVoice voice);
+void DestroyVoice(AudioVoice voice);
 
 }  // namespace host
