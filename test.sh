@@ -15,3 +15,6 @@ scripts/check-dll.sh build/windows-release/AddonVehicles.asi
 
 ctest --preset linux-debug
 ctest --preset linux-asan
+
+# The Windows build in a real Windows process, under Wine.
+scripts/wine-smoke.sh

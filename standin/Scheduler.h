@@ -2,6 +2,10 @@
 // holding the baton runs, and it hands the baton back only in scriptWait. This keeps a
 // routine's stack alive across frames (as the host's fibers do) and stays clean under the
 // sanitizers.
+//
+// On Windows (windows/SchedulerWindows.cpp) the routines are fibers on the host's thread, as
+// in the game: the plug-in's library entry ends them while the loader holds its lock, and
+// joining a thread there would never return.
 #pragma once
 
 #include <condition_variable>
@@ -32,6 +36,10 @@ public:
     // Ends the module's routines wherever they wait and joins their threads.
     void EndRoutines(host::Module module);
     void EndAll();
+#if defined(_WIN32)
+    // Drops every routine without entering it again: for routines whose code was unmapped.
+    void Abandon();
+#endif
 
     std::vector<std::string> Names() const;
     // The routine running on the calling thread, or null on the host's own thread.
@@ -42,7 +50,12 @@ private:
         host::Module module;
         host::ScriptRoutine function;
         std::string name;
+#if defined(_WIN32)
+        Scheduler* owner = nullptr;
+        void* fiber = nullptr;
+#else
         std::thread thread;
+#endif
         int waitFrame = -1;
         std::uint32_t wakeTick = 0;
         bool cancelled = false;
@@ -52,6 +65,10 @@ private:
     void RunRoutine(Routine* routine);
     void HandTo(Routine* routine);
     void End(Routine* routine);
+#if defined(_WIN32)
+    static void FiberMain(void* routine);
+    void* hostFiber_ = nullptr;
+#endif
 
     mutable std::mutex mutex_;
     std::condition_variable baton_;

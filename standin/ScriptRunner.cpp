@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace standin {
 
@@ -22,6 +23,18 @@ bool AnyText(const World& world, const std::string& fragment) {
 bool AnySound(const World& world, const std::string& name) {
     return std::any_of(world.sounds.begin(), world.sounds.end(),
                        [&](const SoundEvent& e) { return !e.stop && e.name == name; });
+}
+
+// What the plug-in made of the audio engine: "engine" or "mastering-voice"; null for a
+// word this does not know.
+std::optional<bool> AudioMade(const AudioRecord& audio, const std::string& what) {
+    if (what == "engine") {
+        return !audio.engines.empty();
+    }
+    if (what == "mastering-voice") {
+        return audio.CountMasteringVoices() > 0;
+    }
+    return std::nullopt;
 }
 
 bool AnyCall(const Session& session, const std::string& name) {
@@ -118,6 +131,13 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
                     holds = AnyCall(session, value);
                 } else if (what == "routines") {
                     holds = session.RegisteredRoutines().size() == std::stoul(value);
+                } else if (what == "audio") {
+                    const auto made = AudioMade(world.audio, value);
+                    if (!made) {
+                        log << where << "unknown audio expectation \"" << value << "\"\n";
+                        return false;
+                    }
+                    holds = *made;
                 } else {
                     log << where << "unknown expectation \"" << what << "\"\n";
                     return false;

@@ -2,7 +2,10 @@
 // never in the way of the menu when it cannot be made.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "PluginSession.h"
+#include "ScriptRunner.h"
 
 namespace test {
 namespace {
@@ -47,6 +50,26 @@ TEST_F(Audio, EngineAndMasteringVoiceAreMadeOnceWhenTheMenuRoutineStarts) {
     Frames(30);
     EXPECT_EQ(audio().calls.size(), 2u);
     EXPECT_FALSE(audio().voices[0].destroyed);
+}
+
+TEST_F(Audio, ScriptsExpectTheEngineAndItsMasteringVoice) {
+    StartWith(0, standin::kAudioFailed);
+    std::string error;
+    const auto script = standin::ParseScript(
+        "expect audio engine\nexpect audio mastering-voice\nexpect no-audio mastering-voice\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    std::ostringstream log;
+    standin::ScriptRun run;
+    run.log = &log;
+    EXPECT_TRUE(standin::RunScript(*script, *session, run)) << log.str();
+    EXPECT_EQ(run.checksPassed, 2) << log.str();
+    EXPECT_NE(log.str().find("CHECK FAILED: line 2: audio mastering-voice"), std::string::npos);
+
+    const auto unknown = standin::ParseScript("expect audio speakers\n", error);
+    ASSERT_TRUE(unknown) << error;
+    EXPECT_FALSE(standin::RunScript(*unknown, *session, run));
+    EXPECT_NE(log.str().find("line 1: unknown audio expectation \"speakers\""), std::string::npos);
 }
 
 struct Failure {

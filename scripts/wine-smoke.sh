@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Plays tests/wine/smoke.txt with the Windows build in a real Windows process under Wine:
+# addon-runner.exe loads the stand-in script host (ScriptHookRDR2.dll), which has it load
+# AddonVehicles.asi through LoadLibraryA; the session opens the menu, selects a vehicle,
+# reloads the plug-in, and the runner unloads it with FreeLibrary. Installs Wine when it is
+# missing; everything Wine writes stays in build/windows-release/wine/, made afresh each run.
+# Prints its own tally as "N passed, N failed"; fails when a check fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/windows-release
+for file in addon-runner.exe ScriptHookRDR2.dll AddonVehicles.asi; do
+    [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
+done
+
+started=$(date +%s)
+scripts/install-deps.sh wine wine64
+wine=/usr/bin/wine
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+work=$build/wine
+rm -rf "$work"
+mkdir -p "$work/prefix" "$work/home" "$work/game"
+# Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
+printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$work/home
+unset DISPLAY WAYLAND_DISPLAY
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+
+"$wineserver" -p >/dev/null 2>&1
+"$wine" cmd.exe /c exit >/dev/null 2>&1
+prefixed=$(date +%s)
+
+log=$work/runner.log
+status=0
+(cd "$work/game" && timeout 300 "$wine" "$build/addon-runner.exe" \
+    --config "$root/examples/vehicleconfig.json" "$root/tests/wine/smoke.txt") >"$log" 2>&1 || status=$?
+finished=$(date +%s)
+sed 's/\r$//' "$log" | sed 's/^/  | /'
+
+passed=0
+failed=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok: $name"
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name"
+    fi
+}
+has() { tr -d '\r' < "$log" | grep -qE "$1"; }
+
+check "the runner exited cleanly (status $status)" test "$status" -eq 0
+check "the plug-in registered both routines and its keyboard handler" \
+    has '^loaded AddonVehicles\.asi: 2 routines and a keyboard handler registered$'
+check "the script's checks held" has '^checks: [1-9][0-9]* passed, 0 failed$'
+check "the plug-in's natives were called" has '^check ok: line [0-9]+: called DRAW_SPRITE$'
+check "the vehicle was selected" has '^Vehicle selected: Steam Roadster$'
+check "FreeLibrary ended both routines and unregistered the handler" \
+    has '^after FreeLibrary: 0 routines and no keyboard handler registered$'
+check "the engine and mastering voice came from the real XAudio2" \
+    has '^audio: XAudio2Create(WithVersionInfo)? -> 0x00000000, CreateMasteringVoice -> 0x00000000.*; engine flags 0, processor 1;.* from .*\\system32\\xaudio2_9\.dll$'
+check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
+
+echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,114 @@
+// The session's Windows side. The runner's process maps the plug-in, so the Windows loader
+// runs its entry (and, at unmapping, ends its routines under the loader lock). The runner
+// starts in the game's folder. The plug-in reads the real clock, so frames follow it: each
+// starts one frame step after the last, and the world's tick is the real tick.
+#include "Session.h"
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "Scheduler.h"
+#include "WindowsHost.h"
+
+namespace standin {
+
+void SetKeyboardHandler(host::KeyboardHandler handler);
+host::KeyboardHandler KeyboardHandler();
+
+namespace {
+
+StandInPluginLoader loadPlugin = nullptr;
+StandInPluginFreer freePlugin = nullptr;
+
+bool frameStarted = false;
+DWORD lastFrameAt = 0;
+
+}  // namespace
+
+void SetPluginLoader(StandInPluginLoader load, StandInPluginFreer free) {
+    loadPlugin = load;
+    freePlugin = free;
+}
+
+void Session::PrepareGameFolder() {
+    namespace fs = std::filesystem;
+    gameFolder_ = fs::current_path().string();
+    // MinGW's std::filesystem takes any existing file for the source itself (it compares
+    // inode numbers, which are always 0 on Windows); the system copies it properly.
+    if (!options_.configFile.empty() &&
+        !CopyFileA(options_.configFile.c_str(), "vehicleconfig.json", FALSE)) {
+        Fail("cannot copy " + options_.configFile + " to vehicleconfig.json: error " +
+             std::to_string(GetLastError()));
+    }
+    if (!options_.soundFolder.empty()) {
+        std::error_code error;
+        fs::remove_all("Kettlecoach", error);
+        fs::copy(options_.soundFolder, "Kettlecoach", fs::copy_options::recursive, error);
+        if (error) {
+            Fail("cannot copy " + options_.soundFolder + " to Kettlecoach: " + error.message());
+        }
+    }
+    TheWorld().tick = GetTickCount();
+}
+
+void Session::LeaveGameFolder() {
+    // The folder is the runner's: what was copied in stays for a look after the run.
+}
+
+bool Session::Load(const std::string& pluginPath) {
+    if (gameFolder_.empty()) {
+        PrepareGameFolder();
+    }
+    if (loadPlugin == nullptr) {
+        Fail("no plug-in loader: the runner gives one when it opens the session");
+        return false;
+    }
+    pluginPath_ = pluginPath;
+    library_ = loadPlugin(pluginPath_.c_str());
+    if (library_ == nullptr) {
+        Fail("the runner could not load " + pluginPath_);
+        return false;
+    }
+    // Before the first frame: the menu routine starts the audio engine then.
+    WatchPluginAudio(library_);
+    return Failures().empty();
+}
+
+void Session::Unload() {
+    if (library_ == nullptr) {
+        return;
+    }
+    if (freePlugin(library_) == 0) {
+        Fail("FreeLibrary refused the plug-in: error " + std::to_string(GetLastError()));
+    }
+    library_ = nullptr;
+    // The plug-in's code is gone now: a routine it left cannot be unwound, only dropped.
+    if (!TheScheduler().Names().empty()) {
+        Fail("the plug-in left script routines registered at unload");
+        TheScheduler().Abandon();
+    }
+    if (KeyboardHandler() != nullptr) {
+        Fail("the plug-in left its keyboard handler registered at unload");
+        SetKeyboardHandler(nullptr);
+    }
+    // Loading again must start from the values at load, so the library must really go.
+    if (GetModuleHandleA(pluginPath_.c_str()) != nullptr) {
+        Fail("the plug-in stayed mapped after unload");
+    }
+}
+
+void Session::AdvanceClock() {
+    if (frameStarted) {
+        const DWORD due = lastFrameAt + options_.frameStepMs;
+        const auto ahead = static_cast<std::int32_t>(due - GetTickCount());
+        if (ahead > 0) {
+            Sleep(static_cast<DWORD>(ahead));
+        }
+    }
+    frameStarted = true;
+    lastFrameAt = GetTickCount();
+    TheWorld().tick = lastFrameAt;
+}
+
+}  // namespace standin

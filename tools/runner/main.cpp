@@ -1,0 +1,172 @@
+// addon-runner: plays a session script with the plug-in in a real Windows process. It
+// loads the stand-in script host (ScriptHookRDR2.dll, beside it), then lets the session load
+// AddonVehicles.asi through LoadLibraryA, as the game's script host loads its plug-ins, so
+// that the Windows loader runs the plug-in's entry. It starts in the game's folder.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RunnerApi.h"
+
+namespace {
+
+constexpr const char kHostLibrary[] = "ScriptHookRDR2.dll";
+constexpr const char kPlugin[] = "AddonVehicles.asi";
+
+void Usage() {
+    std::printf(
+        "usage: addon-runner [options] SCRIPT\n"
+        "  --config FILE   vehicle configuration, copied to vehicleconfig.json here\n"
+        "  --step MS       frame step in milliseconds (default 16)\n");
+}
+
+void* LoadPlugin(const char* path) {
+    HMODULE module = LoadLibraryA(path);
+    if (module == nullptr) {
+        std::printf("addon-runner: cannot load %s: error %lu\n", path, GetLastError());
+    }
+    return module;
+}
+
+int FreePlugin(void* module) {
+    return FreeLibrary(static_cast<HMODULE>(module)) ? 1 : 0;
+}
+
+struct HostApi {
+    StandInOpenSessionFunction openSession;
+    StandInLoadPluginFunction loadPlugin;
+    StandInRunScriptFunction runScript;
+    StandInUnloadPluginFunction unloadPlugin;
+    StandInRoutineCountFunction routineCount;
+    StandInKeyboardHandlerRegisteredFunction keyboardHandlerRegistered;
+    StandInDescribeAudioFunction describeAudio;
+    StandInCloseSessionFunction closeSession;
+};
+
+template <class Function>
+bool Bind(HMODULE library, const char* name, Function& target) {
+    FARPROC address = GetProcAddress(library, name);
+    target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+    if (address == nullptr) {
+        std::printf("addon-runner: %s has no %s\n", kHostLibrary, name);
+    }
+    return address != nullptr;
+}
+
+bool BindHost(HMODULE library, HostApi& api) {
+    return Bind(library, "StandInOpenSession", api.openSession) &&
+           Bind(library, "StandInLoadPlugin", api.loadPlugin) &&
+           Bind(library, "StandInRunScript", api.runScript) &&
+           Bind(library, "StandInUnloadPlugin", api.unloadPlugin) &&
+           Bind(library, "StandInRoutineCount", api.routineCount) &&
+           Bind(library, "StandInKeyboardHandlerRegistered", api.keyboardHandlerRegistered) &&
+           Bind(library, "StandInDescribeAudio", api.describeAudio) &&
+           Bind(library, "StandInCloseSession", api.closeSession);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath, configFile;
+    unsigned long step = 16;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--config") {
+                configFile = value;
+            } else {
+                char* end = nullptr;
+                step = std::strtoul(value.c_str(), &end, 10);
+                if (*end != '\0' || step == 0 || step > 1000) {
+                    std::printf("addon-runner: --step takes 1 to 1000 ms, not \"%s\"\n",
+                                value.c_str());
+                    return 2;
+                }
+            }
+        } else if (arg == "-h" || arg == "--help") {
+            Usage();
+            return 0;
+        } else if (scriptPath.empty() && !arg.empty() && arg[0] != '-') {
+            scriptPath = arg;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (scriptPath.empty()) {
+        Usage();
+        return 2;
+    }
+    std::ifstream file(scriptPath);
+    if (!file) {
+        std::printf("addon-runner: cannot read %s\n", scriptPath.c_str());
+        return 2;
+    }
+    std::stringstream script;
+    script << file.rdbuf();
+
+    HMODULE host = LoadLibraryA(kHostLibrary);
+    if (host == nullptr) {
+        std::printf("addon-runner: cannot load %s: error %lu\n", kHostLibrary, GetLastError());
+        return 2;
+    }
+    HostApi api{};
+    if (!BindHost(host, api)) {
+        return 2;
+    }
+    const StandInSetup setup{kPlugin, configFile.empty() ? nullptr : configFile.c_str(),
+                             static_cast<std::uint32_t>(step), &LoadPlugin, &FreePlugin};
+    if (!api.openSession(&setup)) {
+        return 2;
+    }
+
+    bool ok = true;
+    int passed = 0, failed = 0;
+    if (!api.loadPlugin()) {
+        std::printf("addon-runner: the plug-in did not load\n");
+        ok = false;
+    } else {
+        const int routines = api.routineCount();
+        const bool handler = api.keyboardHandlerRegistered() != 0;
+        std::printf("loaded %s: %d routines and %s keyboard handler registered\n", kPlugin,
+                    routines, handler ? "a" : "no");
+        if (routines != 2 || !handler) {
+            std::printf(
+                "addon-runner: the plug-in must register both routines and its "
+                "keyboard handler\n");
+            ok = false;
+        } else if (!api.runScript(script.str().c_str(), &passed, &failed) || failed != 0) {
+            ok = false;
+        }
+    }
+    std::fflush(stdout);
+
+    // Unloading ends the routines inside the plug-in's library entry, under the loader lock.
+    if (!api.unloadPlugin()) {
+        ok = false;
+    }
+    const int routinesLeft = api.routineCount();
+    const bool handlerLeft = api.keyboardHandlerRegistered() != 0;
+    std::printf("after FreeLibrary: %d routines and %s keyboard handler registered\n", routinesLeft,
+                handlerLeft ? "a" : "no");
+    ok = ok && routinesLeft == 0 && !handlerLeft;
+
+    char audio[1024] = {};
+    api.describeAudio(audio, sizeof audio);
+    std::printf("audio: %s\n", audio);
+
+    const int violations = api.closeSession();
+    if (violations != 0) {
+        std::printf("addon-runner: %d contract violation(s)\n", violations);
+        ok = false;
+    }
+    std::printf("checks: %d passed, %d failed\n", passed, failed);
+    std::printf("runner: %s\n", ok ? "passed" : "FAILED");
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
