@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the simulator, then plays the demo session on the example
-# configuration. Everything it writes lands in demo-out/.
+# configuration. Everything it writes lands in demo-out/; the player's folder in release/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,4 +22,8 @@ cat demo-out/session.log
 echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
+
+# The folder a player copies into the game's folder.
+echo
+scripts/package.sh
 exit $status
