@@ -103,8 +103,11 @@ TEST_F(StandInAudio, RecordsASourceVoiceFromFormatToDestruction) {
 
     const standin::AudioVoiceRecord& record = audio().voices.back();
     EXPECT_FALSE(record.mastering);
-    EXPECT_EQ(record.format.samplesPerSecond, 44100u);
-    EXPECT_EQ(record.format.blockAlign, 4);
+    // Copied out first: the packed record's fields cannot be bound by reference.
+    const std::uint32_t samplesPerSecond = record.format.samplesPerSecond;
+    const std::uint16_t blockAlign = record.format.blockAlign;
+    EXPECT_EQ(samplesPerSecond, 44100u);
+    EXPECT_EQ(blockAlign, 4);
     EXPECT_EQ(record.volumes, std::vector<float>{0.5f});
     EXPECT_EQ(record.frequencyRatios, std::vector<float>{1.25f});
     ASSERT_EQ(record.buffers.size(), 1u);
