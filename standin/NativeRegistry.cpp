@@ -78,6 +78,7 @@ const NativeHandlers& Handlers() {
         AddPadNatives(all);
         AddAudioNatives(all);
         AddStreamingNatives(all);
+        AddEntityNatives(all);
         return all;
     }();
     return handlers;

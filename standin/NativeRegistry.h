@@ -67,6 +67,7 @@ void AddHudNatives(NativeHandlers& handlers);
 void AddPadNatives(NativeHandlers& handlers);
 void AddAudioNatives(NativeHandlers& handlers);
 void AddStreamingNatives(NativeHandlers& handlers);
+void AddEntityNatives(NativeHandlers& handlers);
 
 template <Native N>
 constexpr std::uint64_t HashOf() {

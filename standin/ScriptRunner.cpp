@@ -94,10 +94,12 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
             } else if (command.verb == "input") {
                 world.usingKeyboardAndMouse = w[0] != "pad";
             } else if (command.verb == "player") {
-                world.playerX = Number(w[0]);
-                world.playerY = Number(w[1]);
-                world.playerZ = Number(w[2]);
-                world.playerHeading = w.size() > 3 ? Number(w[3]) : world.playerHeading;
+                if (GameEntity* player = world.FindEntity(world.playerPed)) {
+                    player->position = Vec3{Number(w[0]), Number(w[1]), Number(w[2])};
+                    if (w.size() > 3) {
+                        player->rotation.z = Number(w[3]);
+                    }
+                }
             } else if (command.verb == "camera") {
                 world.cameraPitch = Number(w[0]);
                 world.cameraRoll = Number(w[1]);

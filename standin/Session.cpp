@@ -64,6 +64,9 @@ Session::Session(Options options) : options_(std::move(options)) {
     world.windowHeight = options_.screenHeight;
     world.tick = options_.startTick;
     AddKnownModels(world);
+    world.playerPed =
+        world.CreateEntity(EntityKind::Ped, HashOfName("player_zero"), Vec3{0.0f, 0.0f, 0.0f})
+            .handle;
     if (!options_.traceFile.empty()) {
         trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
         if (!trace_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AudioRecord.h"
+#include "Entities.h"
 
 namespace standin {
 
@@ -85,8 +86,14 @@ struct World {
     bool usingKeyboardAndMouse = true;
     std::map<std::uint32_t, ControlState> controls;
 
-    // The player and the gameplay camera, as scripts place them.
-    float playerX = 0.0f, playerY = 0.0f, playerZ = 0.0f, playerHeading = 0.0f;
+    // Entities by handle; the player's ped is made with the world.
+    std::map<std::int32_t, GameEntity> entities;
+    std::int32_t nextEntityHandle = 0x100;
+    std::int32_t playerPed = 0;
+    std::vector<Explosion> explosions;
+    std::vector<LineTest> lineTests;
+
+    // The gameplay camera, as scripts turn it (degrees).
     float cameraPitch = 0.0f, cameraRoll = 0.0f, cameraYaw = 0.0f;
 
     // HUD: what this frame drew so far, and the last whole frame.
@@ -116,6 +123,12 @@ struct World {
     std::deque<std::string> strings;
 
     ControlState& Control(std::uint32_t hash) { return controls[hash]; }
+    GameEntity& CreateEntity(EntityKind kind, std::uint32_t model, Vec3 position);
+    // The entity if it exists, else null.
+    GameEntity* FindEntity(std::int32_t handle);
+    // Where an entity is and how it is turned in the world, following its attachments.
+    Vec3 WorldPosition(const GameEntity& entity, int depth = 0) const;
+    Vec3 WorldRotation(const GameEntity& entity, int depth = 0) const;
     bool JustPressed(std::uint32_t hash);
     bool JustReleased(std::uint32_t hash);
     const char* MakeString(const std::string& text);
