@@ -11,6 +11,10 @@
 //   5. the frame's draw list becomes the last complete HUD.
 // scriptWait(ms) makes a routine due on the first later frame whose tick has reached the
 // tick of its call plus ms, so scriptWait(0) resumes on the next frame.
+//
+// On Windows the plug-in reads the real clock, so the tick is the real one: a frame starts
+// one frame step after the last (the session sleeps the difference), and key messages are
+// stamped by the plug-in with the real tick as they are delivered.
 #pragma once
 
 #include <cstdint>

@@ -157,7 +157,24 @@ void Scheduler::End(Routine* routine) {
     routine->fiber = nullptr;
 }
 
+namespace {
+
+// Routines are ended from the host's fiber only: a routine ending itself would delete the
+// fiber it runs on, which ends the host's thread.
+bool EndingFromTheHost(void* hostFiber) {
+    if (hostFiber != nullptr && CurrentFiber() != hostFiber) {
+        Fail("scriptUnregister called from a script routine; the host ends routines itself");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Scheduler::EndRoutines(host::Module module) {
+    if (!EndingFromTheHost(hostFiber_)) {
+        return;
+    }
     std::vector<Routine*> ending;
     for (auto& routine : routines_) {
         if (routine->module == module) {
@@ -173,6 +190,9 @@ void Scheduler::EndRoutines(host::Module module) {
 }
 
 void Scheduler::EndAll() {
+    if (!EndingFromTheHost(hostFiber_)) {
+        return;
+    }
     for (auto& routine : routines_) {
         End(routine.get());
     }
