@@ -18,7 +18,8 @@ extern "C" ADDON_ENTRY_EXPORT int DllMain(void* module, std::uint32_t reason, vo
     if (reason == kProcessAttach) {
         hostBound = host::BindScriptHost();
         if (!hostBound) {
-            std::cerr << "AddonVehicles: the script host is not loaded; the plug-in stays inactive"
+            std::cerr << "AddonVehicles: the script host is not loaded or incomplete; the plug-in "
+                         "stays inactive"
                       << std::endl;
         } else {
             host::scriptRegister(module, MainRoutine);
