@@ -88,7 +88,7 @@ void Scheduler::RunFrame(int frame, std::uint32_t tick) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& routine : routines_) {
-            if (!routine->finished && frame > routine->waitFrame && tick >= routine->wakeTick) {
+            if (routine->DueAt(frame, tick)) {
                 due.push_back(routine.get());
             }
         }

@@ -60,6 +60,11 @@ private:
         std::uint32_t wakeTick = 0;
         bool cancelled = false;
         bool finished = false;
+
+        // Due on the first frame after its wait whose tick has reached the wake tick.
+        bool DueAt(int frame, std::uint32_t tick) const {
+            return !finished && frame > waitFrame && tick >= wakeTick;
+        }
     };
 
     void RunRoutine(Routine* routine);

@@ -116,7 +116,7 @@ void Scheduler::RunFrame(int frame, std::uint32_t tick) {
     // Routines registered while this frame runs start on the next one.
     std::vector<Routine*> due;
     for (auto& routine : routines_) {
-        if (!routine->finished && frame > routine->waitFrame && tick >= routine->wakeTick) {
+        if (routine->DueAt(frame, tick)) {
             due.push_back(routine.get());
         }
     }
