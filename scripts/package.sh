@@ -23,11 +23,14 @@ types=$(sed -n 's/.*"soundType"[[:space:]]*:[[:space:]]*"\([^"]*\)".*/\1/p' exam
     echo
     echo "A vehicle's \"soundType\" in vehicleconfig.json names the WAV files it plays from this"
     echo "folder: <type>idle.wav, <type>start.wav and <type>stop.wav. For the sound type"
-    echo "\"truck\" that is: truckidle.wav truckstart.wav truckstop.wav"
+    echo "\"truck\" that is: truckidle.wav truckstart.wav truckstop.wav (the one exception:"
+    echo "\"sport\" plays sportcaridle.wav sportcarstart.wav sportcarstop.wav)"
     echo
     echo "The sound types the shipped vehicleconfig.json uses, and the files each needs:"
     for type in $types; do
-        echo "  $type: ${type}idle.wav ${type}start.wav ${type}stop.wav"
+        file=$type
+        [ "$type" = sport ] && file=sportcar
+        echo "  $type: ${file}idle.wav ${file}start.wav ${file}stop.wav"
     done
     echo
     echo "No sound files ship yet: until they are put here, the vehicles run silently."
