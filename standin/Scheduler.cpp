@@ -1,82 +1,34 @@
+// What the scheduler does the same way on every platform: which routines are due, how a
+// routine's body is run, and ending routines. How a routine gets the processor (a thread
+// with a baton, or a fiber) is the platform's part: SchedulerThreads.cpp and
+// windows/SchedulerWindows.cpp.
 #include "Scheduler.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "Session.h"
 
 namespace standin {
 
-namespace {
-
-thread_local const std::string* currentRoutineName = nullptr;
-
-// A routine that never yields would hang the session for ever; give up loudly instead.
-constexpr auto kYieldDeadline = std::chrono::seconds(60);
-
-}  // namespace
-
 Scheduler& TheScheduler() {
     static Scheduler scheduler;
     return scheduler;
 }
 
-Scheduler::~Scheduler() {
-    EndAll();
-}
-
-const std::string* Scheduler::CurrentName() {
-    return currentRoutineName;
-}
-
-void Scheduler::Register(host::Module module, host::ScriptRoutine function, std::string name) {
-    auto routine = std::make_unique<Routine>();
-    routine->module = module;
-    routine->function = function;
-    routine->name = std::move(name);
-    Routine* raw = routine.get();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        routines_.push_back(std::move(routine));
+void Scheduler::CallRoutine(Routine* routine) {
+    if (routine->cancelled) {
+        return;
     }
-    raw->thread = std::thread([this, raw] { RunRoutine(raw); });
-}
-
-void Scheduler::RunRoutine(Routine* routine) {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        baton_.wait(lock, [&] { return running_ == routine; });
-    }
-    currentRoutineName = &routine->name;
-    if (!routine->cancelled) {
-        try {
-            routine->function();
-            Fail("routine \"" + routine->name + "\" returned; script routines loop for ever");
-        } catch (const RoutineEnded&) {
-            // Unregistered: the routine unwound from its scriptWait.
-        } catch (const std::exception& error) {
-            Fail("exception escaped routine \"" + routine->name + "\": " + error.what());
-        } catch (...) {
-            Fail("exception escaped routine \"" + routine->name + "\"");
-        }
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    routine->finished = true;
-    running_ = nullptr;
-    baton_.notify_all();
-}
-
-void Scheduler::HandTo(Routine* routine) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    running_ = routine;
-    baton_.notify_all();
-    if (!baton_.wait_for(lock, kYieldDeadline, [&] { return running_ == nullptr; })) {
-        std::fprintf(stderr, "stand-in: routine \"%s\" did not yield for %lld s; giving up\n",
-                     routine->name.c_str(), static_cast<long long>(kYieldDeadline.count()));
-        std::abort();
+    try {
+        routine->function();
+        Fail("routine \"" + routine->name + "\" returned; script routines loop for ever");
+    } catch (const RoutineEnded&) {
+        // Unregistered: the routine unwound from its scriptWait.
+    } catch (const std::exception& error) {
+        Fail("exception escaped routine \"" + routine->name + "\": " + error.what());
+    } catch (...) {
+        Fail("exception escaped routine \"" + routine->name + "\"");
     }
 }
 
@@ -98,45 +50,10 @@ void Scheduler::RunFrame(int frame, std::uint32_t tick) {
     }
 }
 
-void Scheduler::Wait(std::uint32_t milliseconds) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    Routine* self = running_;
-    if (self == nullptr || currentRoutineName != &self->name) {
-        lock.unlock();
-        Fail("scriptWait called outside a script routine");
+void Scheduler::EndRoutines(host::Module module) {
+    if (!MayEndRoutines()) {
         return;
     }
-    if (self->cancelled) {
-        // The routine caught our unwind and went on waiting: end it again.
-        lock.unlock();
-        Fail("routine \"" + self->name + "\" swallowed the host's unwind");
-        throw RoutineEnded{};
-    }
-    self->waitFrame = frame_;
-    self->wakeTick = tick_ + milliseconds;
-    running_ = nullptr;
-    baton_.notify_all();
-    baton_.wait(lock, [&] { return running_ == self; });
-    if (self->cancelled) {
-        lock.unlock();
-        throw RoutineEnded{};
-    }
-}
-
-void Scheduler::End(Routine* routine) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        routine->cancelled = true;
-    }
-    if (!routine->finished) {
-        HandTo(routine);
-    }
-    if (routine->thread.joinable()) {
-        routine->thread.join();
-    }
-}
-
-void Scheduler::EndRoutines(host::Module module) {
     std::vector<Routine*> ending;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -156,6 +73,9 @@ void Scheduler::EndRoutines(host::Module module) {
 }
 
 void Scheduler::EndAll() {
+    if (!MayEndRoutines()) {
+        return;
+    }
     std::vector<Routine*> ending;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -67,6 +67,10 @@ private:
         }
     };
 
+    // Runs the routine's body, catching what must not reach the host.
+    void CallRoutine(Routine* routine);
+    // Whether routines may be ended from where the host is now.
+    bool MayEndRoutines() const;
     void RunRoutine(Routine* routine);
     void HandTo(Routine* routine);
     void End(Routine* routine);

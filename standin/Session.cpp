@@ -85,6 +85,17 @@ Session::~Session() {
     current = nullptr;
 }
 
+void Session::DropLeftRegistrations(void (Scheduler::*end)()) {
+    if (!TheScheduler().Names().empty()) {
+        Fail("the plug-in left script routines registered at unload");
+        (TheScheduler().*end)();
+    }
+    if (KeyboardHandler() != nullptr) {
+        Fail("the plug-in left its keyboard handler registered at unload");
+        SetKeyboardHandler(nullptr);
+    }
+}
+
 bool Session::RunFrames(int count) {
     World& world = TheWorld();
     for (int i = 0; i < count && failures.empty(); ++i) {

@@ -30,6 +30,8 @@
 
 namespace standin {
 
+class Scheduler;
+
 struct Options {
     int screenWidth = 1920;
     int screenHeight = 1080;
@@ -93,6 +95,9 @@ private:
     void PrepareGameFolder();
     void LeaveGameFolder();
     void AdvanceClock();  // moves the world's tick to this frame's
+    // At unload: anything the plug-in left registered is a violation, and is ended with
+    // `end` (unwound while the plug-in's code is mapped, dropped once it is gone).
+    void DropLeftRegistrations(void (Scheduler::*end)());
 
     Options options_;
     void* library_ = nullptr;

@@ -12,9 +12,6 @@
 
 namespace standin {
 
-void SetKeyboardHandler(host::KeyboardHandler handler);
-host::KeyboardHandler KeyboardHandler();
-
 namespace {
 
 using LibraryEntry = int (*)(void*, std::uint32_t, void*);
@@ -86,14 +83,7 @@ void Session::Unload() {
         Fail("the library entry refused the detach");
     }
     // Whatever the plug-in left registered must end before its code is unmapped.
-    if (!TheScheduler().Names().empty()) {
-        Fail("the plug-in left script routines registered at unload");
-        TheScheduler().EndAll();
-    }
-    if (KeyboardHandler() != nullptr) {
-        Fail("the plug-in left its keyboard handler registered at unload");
-        SetKeyboardHandler(nullptr);
-    }
+    DropLeftRegistrations(&Scheduler::EndAll);
     ::dlclose(library_);
     library_ = nullptr;
     // Loading again must start from the values at load, so the library must really go.

@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <exception>
 
 #include "Session.h"
@@ -35,11 +34,6 @@ __attribute__((noinline)) void* CurrentFiber() {
 #pragma GCC diagnostic pop
 
 }  // namespace
-
-Scheduler& TheScheduler() {
-    static Scheduler scheduler;
-    return scheduler;
-}
 
 Scheduler::~Scheduler() {
     // At process exit the plug-in's code may be gone already: leave any fibers alone.
@@ -72,18 +66,7 @@ void Scheduler::FiberMain(void* routine) {
 }
 
 void Scheduler::RunRoutine(Routine* routine) {
-    if (!routine->cancelled) {
-        try {
-            routine->function();
-            Fail("routine \"" + routine->name + "\" returned; script routines loop for ever");
-        } catch (const RoutineEnded&) {
-            // Unregistered: the routine unwound from its scriptWait.
-        } catch (const std::exception& error) {
-            Fail("exception escaped routine \"" + routine->name + "\": " + error.what());
-        } catch (...) {
-            Fail("exception escaped routine \"" + routine->name + "\"");
-        }
-    }
+    CallRoutine(routine);
     routine->finished = true;
     // A fiber's start function must never return: that would end the host's thread.
     for (;;) {
@@ -108,21 +91,6 @@ void Scheduler::HandTo(Routine* routine) {
     SwitchToFiber(routine->fiber);
     running_ = nullptr;
     currentRoutineName = nullptr;
-}
-
-void Scheduler::RunFrame(int frame, std::uint32_t tick) {
-    frame_ = frame;
-    tick_ = tick;
-    // Routines registered while this frame runs start on the next one.
-    std::vector<Routine*> due;
-    for (auto& routine : routines_) {
-        if (routine->DueAt(frame, tick)) {
-            due.push_back(routine.get());
-        }
-    }
-    for (Routine* routine : due) {
-        HandTo(routine);
-    }
 }
 
 void Scheduler::Wait(std::uint32_t milliseconds) {
@@ -157,46 +125,14 @@ void Scheduler::End(Routine* routine) {
     routine->fiber = nullptr;
 }
 
-namespace {
-
 // Routines are ended from the host's fiber only: a routine ending itself would delete the
 // fiber it runs on, which ends the host's thread.
-bool EndingFromTheHost(void* hostFiber) {
-    if (hostFiber != nullptr && CurrentFiber() != hostFiber) {
+bool Scheduler::MayEndRoutines() const {
+    if (hostFiber_ != nullptr && CurrentFiber() != hostFiber_) {
         Fail("scriptUnregister called from a script routine; the host ends routines itself");
         return false;
     }
     return true;
-}
-
-}  // namespace
-
-void Scheduler::EndRoutines(host::Module module) {
-    if (!EndingFromTheHost(hostFiber_)) {
-        return;
-    }
-    std::vector<Routine*> ending;
-    for (auto& routine : routines_) {
-        if (routine->module == module) {
-            ending.push_back(routine.get());
-        }
-    }
-    for (Routine* routine : ending) {
-        End(routine);
-    }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [&](const auto& r) { return r->module == module; }),
-                    routines_.end());
-}
-
-void Scheduler::EndAll() {
-    if (!EndingFromTheHost(hostFiber_)) {
-        return;
-    }
-    for (auto& routine : routines_) {
-        End(routine.get());
-    }
-    routines_.clear();
 }
 
 void Scheduler::Abandon() {
@@ -204,14 +140,6 @@ void Scheduler::Abandon() {
         DeleteFiber(routine->fiber);
     }
     routines_.clear();
-}
-
-std::vector<std::string> Scheduler::Names() const {
-    std::vector<std::string> names;
-    for (const auto& routine : routines_) {
-        names.push_back(routine->name);
-    }
-    return names;
 }
 
 }  // namespace standin

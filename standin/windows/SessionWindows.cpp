@@ -13,9 +13,6 @@
 
 namespace standin {
 
-void SetKeyboardHandler(host::KeyboardHandler handler);
-host::KeyboardHandler KeyboardHandler();
-
 namespace {
 
 StandInPluginLoader loadPlugin = nullptr;
@@ -84,14 +81,7 @@ void Session::Unload() {
     }
     library_ = nullptr;
     // The plug-in's code is gone now: a routine it left cannot be unwound, only dropped.
-    if (!TheScheduler().Names().empty()) {
-        Fail("the plug-in left script routines registered at unload");
-        TheScheduler().Abandon();
-    }
-    if (KeyboardHandler() != nullptr) {
-        Fail("the plug-in left its keyboard handler registered at unload");
-        SetKeyboardHandler(nullptr);
-    }
+    DropLeftRegistrations(&Scheduler::Abandon);
     // Loading again must start from the values at load, so the library must really go.
     if (GetModuleHandleA(pluginPath_.c_str()) != nullptr) {
         Fail("the plug-in stayed mapped after unload");
