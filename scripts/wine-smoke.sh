@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build/windows-release
-for file in addon-runner.exe ScriptHookRDR2.dll AddonVehicles.asi; do
+for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
     [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
 done
 
@@ -22,6 +22,9 @@ wineserver=/usr/lib/wine/wineserver
 work=$build/wine
 rm -rf "$work"
 mkdir -p "$work/prefix" "$work/home" "$work/game"
+# The plug-in sits in the game's folder, where players put it; the stand-in host stays in
+# its own folder beside the runner.
+cp "$build/AddonVehicles.asi" "$work/game/"
 # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
 printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
 export WINEPREFIX=$work/prefix
@@ -37,7 +40,7 @@ prefixed=$(date +%s)
 
 log=$work/runner.log
 status=0
-(cd "$work/game" && timeout 300 "$wine" "$build/addon-runner.exe" \
+(cd "$work/game" && timeout 300 "$wine" "$build/standin/addon-runner.exe" \
     --config "$root/examples/vehicleconfig.json" "$root/tests/wine/smoke.txt") >"$log" 2>&1 || status=$?
 finished=$(date +%s)
 sed 's/\r$//' "$log" | sed 's/^/  | /'

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Session.h"
-#include "runtime/Native.h"
+#include "host/Session.h"
+#include "platform/Native.h"
 
 namespace test {
 

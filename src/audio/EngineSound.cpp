@@ -8,7 +8,7 @@ void StartAudio() {
     }
     // Failures stay quiet on purpose: a player without sound still has every vehicle.
     host::AudioEngine engine = nullptr;
-    if (host::XAudio2Create(&engine, 0, host::AUDIO_DEFAULT_PROCESSOR) < 0 || engine == nullptr) {
+    if (host::XAudio2Create(&engine, 0, host::kAudioDefaultProcessor) < 0 || engine == nullptr) {
         return;
     }
     EngineSound.xaudio = engine;

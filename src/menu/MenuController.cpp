@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Host.h"
+#include "platform/Native.h"
 #include "runtime/Keyboard.h"
-#include "runtime/Native.h"
 
 namespace {
 

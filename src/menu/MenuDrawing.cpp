@@ -2,8 +2,8 @@
 #include <string>
 
 #include "menu/MenuController.h"
+#include "platform/Native.h"
 #include "runtime/Drawing.h"
-#include "runtime/Native.h"
 
 namespace {
 

@@ -41,9 +41,10 @@ void nativePush64(std::uint64_t slot);
 std::uint64_t* nativeCall();
 std::uint64_t* getGlobalPtr(std::int32_t index);
 
-// Win32.
-constexpr std::int32_t SM_CXSCREEN = 0;
-constexpr std::int32_t SM_CYSCREEN = 1;
+// Win32. The constants carry names of their own (SM_CXSCREEN is kMetricScreenWidth, and so
+// on), so that <windows.h>, which defines the Win32 names as macros, may come before or after.
+constexpr std::int32_t kMetricScreenWidth = 0;   // SM_CXSCREEN
+constexpr std::int32_t kMetricScreenHeight = 1;  // SM_CYSCREEN
 
 using WindowHandle = void*;
 struct Rect {
@@ -61,12 +62,12 @@ std::uint32_t GetTickCount();
 
 // Files, read the Win32 way so that WAV clips load exactly as they do in the game.
 using FileHandle = void*;
-constexpr std::uint32_t GENERIC_READ = 0x80000000u;
-constexpr std::uint32_t FILE_SHARE_READ = 0x1;
-constexpr std::uint32_t OPEN_EXISTING = 3;
-constexpr std::uint32_t FILE_BEGIN = 0;
-constexpr std::uint32_t FILE_CURRENT = 1;
-constexpr std::uint32_t INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
+constexpr std::uint32_t kGenericRead = 0x80000000u;  // GENERIC_READ
+constexpr std::uint32_t kFileShareRead = 0x1;
+constexpr std::uint32_t kOpenExisting = 3;
+constexpr std::uint32_t kFileBegin = 0;
+constexpr std::uint32_t kFileCurrent = 1;
+constexpr std::uint32_t kInvalidSetFilePointer = 0xFFFFFFFFu;  // INVALID_SET_FILE_POINTER
 inline FileHandle InvalidFileHandle() {
     return reinterpret_cast<FileHandle>(~std::uintptr_t{0});
 }
@@ -88,10 +89,10 @@ using AudioEngine = AudioEngineObject*;
 using AudioVoice = AudioVoiceObject*;  // a mastering or a source voice
 
 // The first hardware thread; XAudio2 2.9 documents it as the default processor.
-constexpr std::uint32_t AUDIO_DEFAULT_PROCESSOR = 1;
-constexpr std::uint32_t AUDIO_END_OF_STREAM = 0x40;  // a buffer's flag: no more data follows
-constexpr std::uint32_t AUDIO_LOOP_INFINITE = 255;   // a buffer's loop count: for ever
-constexpr std::uint16_t WAVE_FORMAT_PCM = 1;
+constexpr std::uint32_t kAudioDefaultProcessor = 1;
+constexpr std::uint32_t kAudioEndOfStream = 0x40;  // a buffer's flag: no more data follows
+constexpr std::uint32_t kAudioLoopInfinite = 255;  // a buffer's loop count: for ever
+constexpr std::uint16_t kWaveFormatPcm = 1;        // WAVE_FORMAT_PCM
 
 // WAVEFORMATEX, byte for byte: XAudio2 reads it as the packed Win32 record.
 #pragma pack(push, 1)

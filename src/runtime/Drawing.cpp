@@ -1,11 +1,11 @@
 #include "runtime/Drawing.h"
 
 #include "platform/Host.h"
-#include "runtime/Native.h"
+#include "platform/Native.h"
 #include "runtime/Routines.h"
 
-float screenWidth = static_cast<float>(host::GetSystemMetrics(host::SM_CXSCREEN));
-float screenHeight = static_cast<float>(host::GetSystemMetrics(host::SM_CYSCREEN));
+float screenWidth = static_cast<float>(host::GetSystemMetrics(host::kMetricScreenWidth));
+float screenHeight = static_cast<float>(host::GetSystemMetrics(host::kMetricScreenHeight));
 float rowHeight = 0.05f * screenHeight;
 
 const char* const FontTable[kFontCount] = {
@@ -52,7 +52,7 @@ void DrawSprite(const char* dictionary, const char* texture, float x, float y, f
 std::string FormatTextMarkup(const std::string& text, int font, int justification, int size,
                              float x, int letterSpacing) {
     if (drawTextScreenWidth == -1) {
-        drawTextScreenWidth = host::GetSystemMetrics(host::SM_CXSCREEN);
+        drawTextScreenWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
     }
     const int effectiveSize =
         drawTextScreenWidth > 0 ? size * gameWindowWidth / drawTextScreenWidth : size;

@@ -8,7 +8,7 @@
 #include "platform/Host.h"
 #include "vehicle/VehicleState.h"
 
-std::int32_t gameWindowWidth = host::GetSystemMetrics(host::SM_CXSCREEN);
+std::int32_t gameWindowWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
 std::unique_ptr<MenuController> menuController;
 
 void MeasureGameWindow() {

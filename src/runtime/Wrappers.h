@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/Native.h"
+#include "platform/Native.h"
 
 Hash HashName(const char* name);
 Vector3 GetEntityPosition(Entity entity, int flag);

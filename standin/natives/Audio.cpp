@@ -1,5 +1,5 @@
-#include "NativeRegistry.h"
-#include "World.h"
+#include "host/NativeRegistry.h"
+#include "world/World.h"
 
 namespace standin {
 

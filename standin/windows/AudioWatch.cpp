@@ -3,7 +3,7 @@
 // the real ones, record the outcome in the world's audio record, and point the engine's
 // CreateMasteringVoice at a watcher of the same kind. The plug-in gets the real results.
 // World.h first: through Host.h it names Win32 constants that <windows.h> makes macros.
-#include "World.h"
+#include "world/World.h"
 
 #include <windows.h>
 #include <xaudio2.h>

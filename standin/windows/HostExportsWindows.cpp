@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "Scheduler.h"
-#include "ScriptRunner.h"
-#include "Session.h"
 #include "WindowsHost.h"
+#include "host/Scheduler.h"
+#include "host/Session.h"
+#include "script/ScriptRunner.h"
 
 extern "C" {
 

@@ -5,13 +5,13 @@
 // A routine is ended by switching into it with its cancel flag set: its scriptWait throws
 // RoutineEnded, which unwinds the plug-in's frames back to FiberMain here; the fiber then
 // switches back for the last time and is deleted.
-#include "Scheduler.h"
+#include "host/Scheduler.h"
 
 #include <windows.h>
 
 #include <exception>
 
-#include "Session.h"
+#include "host/Session.h"
 
 namespace standin {
 

@@ -2,14 +2,14 @@
 // runs its entry (and, at unmapping, ends its routines under the loader lock). The runner
 // starts in the game's folder. The plug-in reads the real clock, so frames follow it: each
 // starts one frame step after the last, and the world's tick is the real tick.
-#include "Session.h"
+#include "host/Session.h"
 
 #include <windows.h>
 
 #include <filesystem>
 
-#include "Scheduler.h"
 #include "WindowsHost.h"
+#include "host/Scheduler.h"
 
 namespace standin {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "PluginSession.h"
-#include "ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 namespace test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Session.h"
-#include "runtime/Native.h"
+#include "host/Session.h"
+#include "platform/Native.h"
 
 namespace test {
 

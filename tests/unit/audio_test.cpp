@@ -47,7 +47,7 @@ TEST_F(StartingAudio, KeepsWhatWasMadeAndNothingThatFailed) {
             ASSERT_EQ(audio().engines.size(), 1u);
             EXPECT_EQ(EngineSound.xaudio, audio().engines[0].handle);
             EXPECT_EQ(audio().engines[0].flags, 0u);
-            EXPECT_EQ(audio().engines[0].processor, host::AUDIO_DEFAULT_PROCESSOR);
+            EXPECT_EQ(audio().engines[0].processor, host::kAudioDefaultProcessor);
         }
         if (c.masteringVoiceKept) {
             EXPECT_EQ(EngineSound.masteringVoice, audio().voices.at(0).handle);
@@ -69,7 +69,7 @@ class StandInAudio : public UnitSession {
 protected:
     void SetUp() override {
         UnitSession::SetUp();
-        ASSERT_EQ(host::XAudio2Create(&engine, 0, host::AUDIO_DEFAULT_PROCESSOR), 0);
+        ASSERT_EQ(host::XAudio2Create(&engine, 0, host::kAudioDefaultProcessor), 0);
         ASSERT_EQ(host::CreateMasteringVoice(engine, &mastering), 0);
     }
     void TearDown() override {
@@ -87,13 +87,13 @@ protected:
 };
 
 TEST_F(StandInAudio, RecordsASourceVoiceFromFormatToDestruction) {
-    const host::WaveFormat format{host::WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    const host::WaveFormat format{host::kWaveFormatPcm, 2, 44100, 176400, 4, 16, 0};
     host::AudioVoice voice = nullptr;
     ASSERT_EQ(host::CreateSourceVoice(engine, &voice, &format), 0);
     ASSERT_NE(voice, nullptr);
     const std::uint8_t samples[8] = {};
-    const host::AudioBuffer buffer{host::AUDIO_END_OF_STREAM, sizeof samples, samples, 0, 0, 0, 0,
-                                   host::AUDIO_LOOP_INFINITE, nullptr};
+    const host::AudioBuffer buffer{host::kAudioEndOfStream,  sizeof samples, samples, 0, 0, 0, 0,
+                                   host::kAudioLoopInfinite, nullptr};
     EXPECT_EQ(host::SetVolume(voice, 0.5f), 0);
     EXPECT_EQ(host::SetFrequencyRatio(voice, 1.25f), 0);
     EXPECT_EQ(host::SubmitSourceBuffer(voice, &buffer), 0);
@@ -112,14 +112,14 @@ TEST_F(StandInAudio, RecordsASourceVoiceFromFormatToDestruction) {
     EXPECT_EQ(record.frequencyRatios, std::vector<float>{1.25f});
     ASSERT_EQ(record.buffers.size(), 1u);
     EXPECT_EQ(record.buffers[0].audioData, samples);
-    EXPECT_EQ(record.buffers[0].loopCount, host::AUDIO_LOOP_INFINITE);
+    EXPECT_EQ(record.buffers[0].loopCount, host::kAudioLoopInfinite);
     EXPECT_EQ(record.starts, 1);
     EXPECT_EQ(record.stops, 1);
     EXPECT_TRUE(record.destroyed);
 }
 
 TEST_F(StandInAudio, RefusesWhatXAudio2WouldCrashOn) {
-    const host::WaveFormat format{host::WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
+    const host::WaveFormat format{host::kWaveFormatPcm, 1, 22050, 44100, 2, 16, 0};
     host::AudioVoice voice = nullptr;
     ASSERT_EQ(host::CreateSourceVoice(engine, &voice, &format), 0);
     host::DestroyVoice(voice);

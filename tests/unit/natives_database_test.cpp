@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "NativeRegistry.h"
+#include "host/NativeRegistry.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(NativeList, EachHashOnceAndEveryArgumentKindKnown) {
 #define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) \
     ++rows;                                                             \
     EXPECT_EQ(std::string(arguments).find_first_not_of("ifsp"), std::string::npos) << #name;
-#include "runtime/NativeList.h"
+#include "platform/NativeList.h"
 #undef ADDON_NATIVE
     EXPECT_EQ(standin::NativeDescriptors().size(), rows) << "a hash is listed twice";
 }

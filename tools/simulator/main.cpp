@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 namespace {
 

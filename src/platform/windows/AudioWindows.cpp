@@ -1,7 +1,6 @@
 // The audio engine on Windows: XAudio2 2.9 from the system folder, loaded when the plug-in
 // first asks for an engine. It is never imported, so the plug-in still loads (and runs
 // silently) where the library is missing.
-// Host.h first: it names Win32 constants that <windows.h> defines as macros.
 #include "platform/Host.h"
 
 #include <windows.h>

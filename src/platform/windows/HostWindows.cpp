@@ -1,10 +1,9 @@
 // The real host: the script host's functions bound by their exported (MSVC-decorated) names
 // in the already loaded host library, and the Win32 calls made directly. Nothing here is
 // linked against the host library, so the plug-in imports only Windows system DLLs.
-// Host.h first: it names Win32 constants that <windows.h> defines as macros.
-#include "platform/Host.h"
-
 #include <windows.h>
+
+#include "platform/Host.h"
 
 namespace {
 

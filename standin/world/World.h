@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AudioRecord.h"
-#include "Entities.h"
+#include "world/AudioRecord.h"
+#include "world/Entities.h"
 
 namespace standin {
 

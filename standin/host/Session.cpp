@@ -1,14 +1,11 @@
-#include "Session.h"
+#include "host/Session.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "Scheduler.h"
+#include "host/Scheduler.h"
 
 namespace standin {
-
-void SetKeyboardHandler(host::KeyboardHandler handler);
-host::KeyboardHandler KeyboardHandler();
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "Scheduler.h"
-#include "Session.h"
+#include "host/Scheduler.h"
+#include "host/Session.h"
 
 namespace standin {
 

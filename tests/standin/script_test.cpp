@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 namespace {
 

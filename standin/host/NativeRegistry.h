@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/Native.h"
+#include "platform/Native.h"
 
 namespace standin {
 

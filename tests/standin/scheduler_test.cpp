@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Session.h"
+#include "host/Session.h"
 #include "platform/Host.h"
-#include "runtime/Native.h"
+#include "platform/Native.h"
 
 namespace {
 

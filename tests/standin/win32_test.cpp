@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Session.h"
+#include "host/Session.h"
 #include "platform/Host.h"
 
 namespace {
@@ -17,10 +17,10 @@ TEST(Win32Files, BackslashPathsReadFromTheGameFolder) {
     std::ofstream(folder / "Kettlecoach" / "clip.wav") << "RIFF1234WAVE";
     const std::string path = (folder / "Kettlecoach").string() + "\\clip.wav";
 
-    host::FileHandle file = host::CreateFileA(path.c_str(), host::GENERIC_READ,
-                                              host::FILE_SHARE_READ, host::OPEN_EXISTING);
+    host::FileHandle file = host::CreateFileA(path.c_str(), host::kGenericRead,
+                                              host::kFileShareRead, host::kOpenExisting);
     ASSERT_NE(file, host::InvalidFileHandle());
-    EXPECT_EQ(host::SetFilePointer(file, 8, host::FILE_BEGIN), 8u);
+    EXPECT_EQ(host::SetFilePointer(file, 8, host::kFileBegin), 8u);
     char four[5] = {};
     std::uint32_t read = 0;
     EXPECT_NE(host::ReadFile(file, four, 4, &read), 0);
@@ -31,8 +31,8 @@ TEST(Win32Files, BackslashPathsReadFromTheGameFolder) {
     EXPECT_NE(host::CloseHandle(file), 0);
 
     const std::string missing = (folder / "Kettlecoach").string() + "\\none.wav";
-    EXPECT_EQ(host::CreateFileA(missing.c_str(), host::GENERIC_READ, host::FILE_SHARE_READ,
-                                host::OPEN_EXISTING),
+    EXPECT_EQ(host::CreateFileA(missing.c_str(), host::kGenericRead, host::kFileShareRead,
+                                host::kOpenExisting),
               host::InvalidFileHandle());
     EXPECT_EQ(host::GetLastError(), 2u) << "ERROR_FILE_NOT_FOUND";
 }
@@ -43,8 +43,8 @@ TEST(Win32Screen, MetricsAndTheGameWindowFollowTheOptions) {
     options.screenHeight = 1440;
     options.windowWidth = 1280;
     standin::Session session(options);
-    EXPECT_EQ(host::GetSystemMetrics(host::SM_CXSCREEN), 2560);
-    EXPECT_EQ(host::GetSystemMetrics(host::SM_CYSCREEN), 1440);
+    EXPECT_EQ(host::GetSystemMetrics(host::kMetricScreenWidth), 2560);
+    EXPECT_EQ(host::GetSystemMetrics(host::kMetricScreenHeight), 1440);
     EXPECT_EQ(host::FindWindowA(nullptr, "Some Other Game"), nullptr);
     host::WindowHandle window = host::FindWindowA(nullptr, "Red Dead Redemption 2");
     ASSERT_NE(window, nullptr);

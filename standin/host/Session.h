@@ -26,7 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "World.h"
+#include "platform/Host.h"
+#include "world/World.h"
 
 namespace standin {
 
@@ -116,5 +117,12 @@ Session* CurrentSession();
 
 // A contract violation: the plug-in called the host in a way the game would not accept.
 void Fail(const std::string& message);
+
+// Kept by the script host's side (HostExports.cpp): the plug-in's keyboard handler.
+void SetKeyboardHandler(host::KeyboardHandler handler);
+host::KeyboardHandler KeyboardHandler();
+
+// Hands one native call to the running session's recording.
+void RecordCall(NativeCallRecord&& record);
 
 }  // namespace standin

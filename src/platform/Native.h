@@ -27,7 +27,7 @@ using Hash = std::uint32_t;
 
 enum class Native : std::uint64_t {
 #define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) name = hash,
-#include "runtime/NativeList.h"
+#include "platform/NativeList.h"
 #undef ADDON_NATIVE
 };
 
@@ -41,7 +41,7 @@ struct NativeInfo;
         static constexpr const char* arguments = arguments_;                \
         using Result = Result_;                                             \
     };
-#include "runtime/NativeList.h"
+#include "platform/NativeList.h"
 #undef ADDON_NATIVE
 
 namespace native_detail {

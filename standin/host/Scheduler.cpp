@@ -2,12 +2,12 @@
 // routine's body is run, and ending routines. How a routine gets the processor (a thread
 // with a baton, or a fiber) is the platform's part: SchedulerThreads.cpp and
 // windows/SchedulerWindows.cpp.
-#include "Scheduler.h"
+#include "host/Scheduler.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "Session.h"
+#include "host/Session.h"
 
 namespace standin {
 

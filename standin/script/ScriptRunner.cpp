@@ -1,4 +1,4 @@
-#include "ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 #include <algorithm>
 #include <iostream>

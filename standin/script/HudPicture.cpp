@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 namespace standin {
 

@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "script/Script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "World.h"
+#include "world/World.h"
 
 namespace standin {
 

@@ -1,4 +1,4 @@
-#include "NativeRegistry.h"
+#include "host/NativeRegistry.h"
 
 #include <cstring>
 #include <type_traits>
@@ -57,7 +57,7 @@ const std::map<std::uint64_t, NativeDescriptor>& NativeDescriptors() {
         std::map<std::uint64_t, NativeDescriptor> table;
 #define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) \
     table[hash] = NativeDescriptor{hash, #name, arguments, KindOf<Result>(), databaseParameters};
-#include "runtime/NativeList.h"
+#include "platform/NativeList.h"
 #undef ADDON_NATIVE
         return table;
     }();

@@ -3,10 +3,10 @@
 // the mastering voice) as a contract violation.
 #include <algorithm>
 
-#include "AudioRecord.h"
-#include "Session.h"
-#include "World.h"
+#include "host/Session.h"
 #include "platform/Host.h"
+#include "world/AudioRecord.h"
+#include "world/World.h"
 
 namespace standin {
 

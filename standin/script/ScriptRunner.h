@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
-#include "Session.h"
+#include "host/Session.h"
+#include "script/Script.h"
 
 namespace standin {
 

@@ -1,12 +1,12 @@
 // The scheduler on Linux: every routine is a thread, and a baton handed back and forth
 // under one mutex lets exactly one of them, or the host, run at a time.
-#include "Scheduler.h"
+#include "host/Scheduler.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "Session.h"
+#include "host/Session.h"
 
 namespace standin {
 
