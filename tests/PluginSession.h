@@ -89,7 +89,7 @@ protected:
 
     std::vector<DrawnText> Texts() const {
         std::vector<DrawnText> texts;
-        for (const auto& item : session->world().lastHud) {
+        for (const auto& item : session->world().hud.last) {
             if (item.isSprite) {
                 continue;
             }
@@ -131,21 +131,21 @@ protected:
         if (edges.size() != 1) {
             return -1;
         }
-        const float y = edges[0].y * static_cast<float>(session->world().screenHeight);
-        const float h = 0.05f * static_cast<float>(session->world().screenHeight);
+        const float y = edges[0].y * static_cast<float>(session->world().screen.height);
+        const float h = 0.05f * static_cast<float>(session->world().screen.height);
         return static_cast<int>((y - 269.0f) / h + 0.5f);
     }
     bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
     int CountSprites(const std::string& texture) const {
         int n = 0;
-        for (const auto& item : session->world().lastHud) {
+        for (const auto& item : session->world().hud.last) {
             n += item.isSprite && item.sprite.texture == texture ? 1 : 0;
         }
         return n;
     }
     std::vector<standin::SpriteDraw> Sprites(const std::string& texture) const {
         std::vector<standin::SpriteDraw> found;
-        for (const auto& item : session->world().lastHud) {
+        for (const auto& item : session->world().hud.last) {
             if (item.isSprite && item.sprite.texture == texture) {
                 found.push_back(item.sprite);
             }
@@ -155,7 +155,7 @@ protected:
     // Sounds played since the last call.
     std::vector<std::string> TakeSounds() {
         std::vector<std::string> played;
-        auto& sounds = session->world().sounds;
+        auto& sounds = session->world().hud.sounds;
         for (const auto& sound : sounds) {
             if (!sound.stop) {
                 played.push_back(sound.name);

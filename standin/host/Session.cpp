@@ -54,15 +54,16 @@ Session::Session(Options options) : options_(std::move(options)) {
     failures.clear();
     World& world = TheWorld();
     world = World{};
-    world.screenWidth = options_.screenWidth;
-    world.screenHeight = options_.screenHeight;
-    world.windowPresent = options_.windowPresent;
-    world.windowWidth = options_.windowWidth < 0 ? options_.screenWidth : options_.windowWidth;
-    world.windowHeight = options_.screenHeight;
+    world.screen.width = options_.screenWidth;
+    world.screen.height = options_.screenHeight;
+    world.screen.windowPresent = options_.windowPresent;
+    world.screen.windowWidth =
+        options_.windowWidth < 0 ? options_.screenWidth : options_.windowWidth;
+    world.screen.windowHeight = options_.screenHeight;
     world.tick = options_.startTick;
     AddKnownModels(world);
-    world.playerPed =
-        world.CreateEntity(EntityKind::Ped, HashOfName("player_zero"), Vec3{0.0f, 0.0f, 0.0f})
+    world.entities.playerPed =
+        world.entities.Create(EntityKind::Ped, HashOfName("player_zero"), Vec3{0.0f, 0.0f, 0.0f})
             .handle;
     if (!options_.traceFile.empty()) {
         trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
@@ -124,13 +125,13 @@ void Session::SendKeyNow(std::uint32_t virtualKey, bool down) {
 }
 
 void Session::SetControl(std::uint32_t control, bool held) {
-    ControlState& state = TheWorld().Control(control);
+    ControlState& state = TheWorld().input.Control(control);
     state.pending = held;
     state.releaseAfterNextFrame = false;
 }
 
 void Session::TapControl(std::uint32_t control) {
-    ControlState& state = TheWorld().Control(control);
+    ControlState& state = TheWorld().input.Control(control);
     state.pending = true;
     state.releaseAfterNextFrame = true;
 }

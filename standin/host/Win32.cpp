@@ -22,10 +22,10 @@ using standin::World;
 std::int32_t GetSystemMetrics(std::int32_t index) {
     const World& world = TheWorld();
     if (index == kMetricScreenWidth) {
-        return world.screenWidth;
+        return world.screen.width;
     }
     if (index == kMetricScreenHeight) {
-        return world.screenHeight;
+        return world.screen.height;
     }
     return 0;
 }
@@ -37,7 +37,7 @@ int gameWindowToken;
 
 WindowHandle FindWindowA(const char* className, const char* windowName) {
     const World& world = TheWorld();
-    if (!world.windowPresent || className != nullptr || windowName == nullptr ||
+    if (!world.screen.windowPresent || className != nullptr || windowName == nullptr ||
         std::strcmp(windowName, "Red Dead Redemption 2") != 0) {
         return nullptr;
     }
@@ -46,10 +46,10 @@ WindowHandle FindWindowA(const char* className, const char* windowName) {
 
 std::int32_t GetWindowRect(WindowHandle window, Rect* rect) {
     const World& world = TheWorld();
-    if (window != &gameWindowToken || !world.windowPresent || rect == nullptr) {
+    if (window != &gameWindowToken || !world.screen.windowPresent || rect == nullptr) {
         return 0;
     }
-    *rect = Rect{0, 0, world.windowWidth, world.windowHeight};
+    *rect = Rect{0, 0, world.screen.windowWidth, world.screen.windowHeight};
     return 1;
 }
 

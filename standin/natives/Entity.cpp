@@ -6,7 +6,7 @@ namespace standin {
 namespace {
 
 GameEntity* Find(NativeContext& call, int argument) {
-    return TheWorld().FindEntity(call.Int(argument));
+    return TheWorld().entities.Find(call.Int(argument));
 }
 
 Vec3 ReadVec3(NativeContext& call, int first) {
@@ -20,7 +20,7 @@ Vec3 ReadVec3(NativeContext& call, int first) {
 void AddEntityNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::GET_ENTITY_COORDS>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
-            const Vec3 at = TheWorld().WorldPosition(*entity);
+            const Vec3 at = TheWorld().entities.WorldPosition(*entity);
             Vector3 result;
             result.x = at.x;
             result.y = at.y;
@@ -58,13 +58,14 @@ void AddEntityNatives(NativeHandlers& handlers) {
     };
     handlers[HashOf<Native::ADD_EXPLOSION>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        world.explosions.push_back(Explosion{world.frame, ReadVec3(call, 0), call.Int(3)});
+        world.entities.explosions.push_back(Explosion{world.frame, ReadVec3(call, 0), call.Int(3)});
     };
     handlers[HashOf<Native::START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE>()] =
         [](NativeContext& call) {
             World& world = TheWorld();
-            const std::int32_t handle = static_cast<std::int32_t>(world.lineTests.size()) + 1;
-            world.lineTests.push_back(
+            const std::int32_t handle =
+                static_cast<std::int32_t>(world.entities.lineTests.size()) + 1;
+            world.entities.lineTests.push_back(
                 LineTest{handle, ReadVec3(call, 0), ReadVec3(call, 3), call.Int(7)});
             call.ReturnInt(handle);
         };

@@ -6,7 +6,7 @@ namespace standin {
 namespace {
 
 Prompt* FindPrompt(std::int32_t handle) {
-    auto& prompts = TheWorld().prompts;
+    auto& prompts = TheWorld().hud.prompts;
     const auto found = prompts.find(handle);
     return found == prompts.end() ? nullptr : &found->second;
 }
@@ -15,40 +15,41 @@ Prompt* FindPrompt(std::int32_t handle) {
 
 void AddHudNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::SET_SCRIPT_GFX_DRAW_ORDER>()] = [](NativeContext& call) {
-        TheWorld().drawOrder = call.Int(0);
+        TheWorld().hud.drawOrder = call.Int(0);
     };
     handlers[HashOf<Native::DRAW_SPRITE>()] = [](NativeContext& call) {
         World& world = TheWorld();
         HudItem item{};
         item.isSprite = true;
-        item.sprite = SpriteDraw{call.String(0), call.String(1), call.Float(2), call.Float(3),
-                                 call.Float(4),  call.Float(5),  call.Float(6), call.Int(7),
-                                 call.Int(8),    call.Int(9),    call.Int(10),  world.drawOrder};
-        world.hud.push_back(item);
+        item.sprite =
+            SpriteDraw{call.String(0), call.String(1), call.Float(2), call.Float(3),
+                       call.Float(4),  call.Float(5),  call.Float(6), call.Int(7),
+                       call.Int(8),    call.Int(9),    call.Int(10),  world.hud.drawOrder};
+        world.hud.drawing.push_back(item);
     };
     handlers[HashOf<Native::BG_SET_TEXT_COLOR>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        world.textR = call.Int(0);
-        world.textG = call.Int(1);
-        world.textB = call.Int(2);
-        world.textA = call.Int(3);
+        world.hud.textR = call.Int(0);
+        world.hud.textG = call.Int(1);
+        world.hud.textB = call.Int(2);
+        world.hud.textA = call.Int(3);
     };
     handlers[HashOf<Native::BG_DISPLAY_TEXT>()] = [](NativeContext& call) {
         World& world = TheWorld();
         HudItem item{};
         item.isSprite = false;
-        item.text = TextDraw{call.String(0), call.Float(1), call.Float(2), world.textR,
-                             world.textG,    world.textB,   world.textA};
-        world.hud.push_back(item);
+        item.text = TextDraw{call.String(0),  call.Float(1),   call.Float(2),  world.hud.textR,
+                             world.hud.textG, world.hud.textB, world.hud.textA};
+        world.hud.drawing.push_back(item);
     };
     handlers[HashOf<Native::DISPLAY_RADAR>()] = [](NativeContext& call) {
-        TheWorld().radarShown = call.Bool(0);
+        TheWorld().hud.radarShown = call.Bool(0);
     };
 
     handlers[HashOf<Native::UI_PROMPT_REGISTER_BEGIN>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        const std::int32_t handle = world.nextPromptHandle++;
-        world.prompts[handle].handle = handle;
+        const std::int32_t handle = world.hud.nextPromptHandle++;
+        world.hud.prompts[handle].handle = handle;
         call.ReturnInt(handle);
     };
     handlers[HashOf<Native::UI_PROMPT_SET_CONTROL_ACTION>()] = [](NativeContext& call) {
@@ -99,7 +100,7 @@ void AddHudNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::UI_PROMPT_HAS_STANDARD_MODE_COMPLETED>()] = [](NativeContext& call) {
         const Prompt* prompt = FindPrompt(call.Int(0));
         call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
-                        prompt->enabled && TheWorld().JustReleased(prompt->control));
+                        prompt->enabled && TheWorld().input.JustReleased(prompt->control));
     };
 }
 

@@ -9,7 +9,7 @@ void AddMiscNatives(NativeHandlers& handlers) {
     };
     // The game answers a pointer to its own copy of the text, valid for this frame.
     handlers[HashOf<Native::VAR_STRING>()] = [](NativeContext& call) {
-        call.ReturnString(TheWorld().MakeString(call.String(2)));
+        call.ReturnString(TheWorld().hud.MakeString(call.String(2)));
     };
 }
 

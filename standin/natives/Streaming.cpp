@@ -6,16 +6,17 @@ namespace standin {
 void AddStreamingNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::REQUEST_MODEL>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        const auto model = world.models.find(call.UInt(0));
-        if (model != world.models.end() && model->second.requestedAtFrame < 0) {
+        const auto model = world.streaming.models.find(call.UInt(0));
+        if (model != world.streaming.models.end() && model->second.requestedAtFrame < 0) {
             model->second.requestedAtFrame = world.frame;
         }
     };
     handlers[HashOf<Native::HAS_MODEL_LOADED>()] = [](NativeContext& call) {
         const World& world = TheWorld();
-        const auto model = world.models.find(call.UInt(0));
-        call.ReturnBool(model != world.models.end() && model->second.requestedAtFrame >= 0 &&
-                        world.frame - model->second.requestedAtFrame >= world.modelLoadFrames);
+        const auto model = world.streaming.models.find(call.UInt(0));
+        call.ReturnBool(
+            model != world.streaming.models.end() && model->second.requestedAtFrame >= 0 &&
+            world.frame - model->second.requestedAtFrame >= world.streaming.modelLoadFrames);
     };
 }
 

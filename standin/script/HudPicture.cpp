@@ -60,8 +60,8 @@ std::string Rgba(int r, int g, int b) {
 }  // namespace
 
 bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath) {
-    const double W = world.screenWidth;
-    const double H = world.screenHeight;
+    const double W = world.screen.width;
+    const double H = world.screen.height;
     std::ofstream svg(svgPath);
     if (!svg) {
         return false;
@@ -69,7 +69,7 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
     svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << W << "' height='" << H
         << "' viewBox='0 0 " << W << " " << H << "'>\n";
     svg << "<rect width='100%' height='100%' fill='rgb(96,110,92)'/>\n";
-    for (const HudItem& item : world.lastHud) {
+    for (const HudItem& item : world.hud.last) {
         if (item.isSprite) {
             const SpriteDraw& s = item.sprite;
             const double w = s.width * W;

@@ -9,19 +9,19 @@ namespace standin {
 namespace {
 
 bool AnySprite(const World& world, const std::string& texture) {
-    return std::any_of(world.lastHud.begin(), world.lastHud.end(), [&](const HudItem& item) {
+    return std::any_of(world.hud.last.begin(), world.hud.last.end(), [&](const HudItem& item) {
         return item.isSprite && item.sprite.texture == texture;
     });
 }
 
 bool AnyText(const World& world, const std::string& fragment) {
-    return std::any_of(world.lastHud.begin(), world.lastHud.end(), [&](const HudItem& item) {
+    return std::any_of(world.hud.last.begin(), world.hud.last.end(), [&](const HudItem& item) {
         return !item.isSprite && item.text.markup.find(fragment) != std::string::npos;
     });
 }
 
 bool AnySound(const World& world, const std::string& name) {
-    return std::any_of(world.sounds.begin(), world.sounds.end(),
+    return std::any_of(world.hud.sounds.begin(), world.hud.sounds.end(),
                        [&](const SoundEvent& e) { return !e.stop && e.name == name; });
 }
 
@@ -92,18 +92,18 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
                     session.TapControl(control);
                 }
             } else if (command.verb == "input") {
-                world.usingKeyboardAndMouse = w[0] != "pad";
+                world.input.usingKeyboardAndMouse = w[0] != "pad";
             } else if (command.verb == "player") {
-                if (GameEntity* player = world.FindEntity(world.playerPed)) {
+                if (GameEntity* player = world.entities.Find(world.entities.playerPed)) {
                     player->position = Vec3{Number(w[0]), Number(w[1]), Number(w[2])};
                     if (w.size() > 3) {
                         player->rotation.z = Number(w[3]);
                     }
                 }
             } else if (command.verb == "camera") {
-                world.cameraPitch = Number(w[0]);
-                world.cameraRoll = Number(w[1]);
-                world.cameraYaw = Number(w[2]);
+                world.camera.pitch = Number(w[0]);
+                world.camera.roll = Number(w[1]);
+                world.camera.yaw = Number(w[2]);
             } else if (command.verb == "picture") {
                 if (!run.pictureFolder.empty()) {
                     const std::string svg = run.pictureFolder + "/" + w[0] + ".svg";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ struct LineTest {
     Vec3 from;
     Vec3 to;
     std::int32_t ignored;
+};
+
+// Every entity by handle; the player's ped is made with the world.
+struct Entities {
+    std::map<std::int32_t, GameEntity> all;
+    std::int32_t nextHandle = 0x100;
+    std::int32_t playerPed = 0;
+    std::vector<Explosion> explosions;
+    std::vector<LineTest> lineTests;
+
+    GameEntity& Create(EntityKind kind, std::uint32_t model, Vec3 position);
+    // The entity if it exists, else null.
+    GameEntity* Find(std::int32_t handle);
+    // Where an entity is and how it is turned in the world, following its attachments.
+    Vec3 WorldPosition(const GameEntity& entity, int depth = 0) const;
+    Vec3 WorldRotation(const GameEntity& entity, int depth = 0) const;
 };
 
 }  // namespace standin

@@ -23,7 +23,7 @@ void AddKnownModels(World& world) {
         "p_stageshelllight_red01x",
     };
     for (const char* name : kModels) {
-        world.models[HashOfName(name)].name = name;
+        world.streaming.models[HashOfName(name)].name = name;
     }
 }
 

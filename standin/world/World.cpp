@@ -23,24 +23,24 @@ std::uint32_t HashOfName(const std::string& name) {
     return hash;
 }
 
-bool World::JustPressed(std::uint32_t hash) {
+bool Input::JustPressed(std::uint32_t hash) {
     const ControlState& c = Control(hash);
     return c.held && !c.previous;
 }
 
-bool World::JustReleased(std::uint32_t hash) {
+bool Input::JustReleased(std::uint32_t hash) {
     const ControlState& c = Control(hash);
     return !c.held && c.previous;
 }
 
-const char* World::MakeString(const std::string& text) {
+const char* Hud::MakeString(const std::string& text) {
     strings.push_back(text);
     return strings.back().c_str();
 }
 
-GameEntity& World::CreateEntity(EntityKind kind, std::uint32_t model, Vec3 position) {
-    const std::int32_t handle = nextEntityHandle++;
-    GameEntity& entity = entities[handle];
+GameEntity& Entities::Create(EntityKind kind, std::uint32_t model, Vec3 position) {
+    const std::int32_t handle = nextHandle++;
+    GameEntity& entity = all[handle];
     entity.handle = handle;
     entity.kind = kind;
     entity.model = model;
@@ -48,9 +48,9 @@ GameEntity& World::CreateEntity(EntityKind kind, std::uint32_t model, Vec3 posit
     return entity;
 }
 
-GameEntity* World::FindEntity(std::int32_t handle) {
-    const auto found = entities.find(handle);
-    return found == entities.end() || !found->second.exists ? nullptr : &found->second;
+GameEntity* Entities::Find(std::int32_t handle) {
+    const auto found = all.find(handle);
+    return found == all.end() || !found->second.exists ? nullptr : &found->second;
 }
 
 namespace {
@@ -70,9 +70,9 @@ Vec3 Rotate(Vec3 v, Vec3 degrees) {
 // Attachments are followed at most this deep, so a cycle cannot hang the stand-in.
 constexpr int kMaxAttachmentDepth = 16;
 
-Vec3 World::WorldRotation(const GameEntity& entity, int depth) const {
-    const auto parent = entities.find(entity.attachedTo);
-    if (entity.attachedTo == 0 || parent == entities.end() || depth >= kMaxAttachmentDepth) {
+Vec3 Entities::WorldRotation(const GameEntity& entity, int depth) const {
+    const auto parent = all.find(entity.attachedTo);
+    if (entity.attachedTo == 0 || parent == all.end() || depth >= kMaxAttachmentDepth) {
         return entity.rotation;
     }
     // Adding the angles is exact for turns about one axis, which is what the plug-in does.
@@ -81,9 +81,9 @@ Vec3 World::WorldRotation(const GameEntity& entity, int depth) const {
                 base.z + entity.attachRotation.z};
 }
 
-Vec3 World::WorldPosition(const GameEntity& entity, int depth) const {
-    const auto parent = entities.find(entity.attachedTo);
-    if (entity.attachedTo == 0 || parent == entities.end() || depth >= kMaxAttachmentDepth) {
+Vec3 Entities::WorldPosition(const GameEntity& entity, int depth) const {
+    const auto parent = all.find(entity.attachedTo);
+    if (entity.attachedTo == 0 || parent == all.end() || depth >= kMaxAttachmentDepth) {
         return entity.position;
     }
     const Vec3 base = WorldPosition(parent->second, depth + 1);
@@ -91,7 +91,7 @@ Vec3 World::WorldPosition(const GameEntity& entity, int depth) const {
     return Vec3{base.x + turned.x, base.y + turned.y, base.z + turned.z};
 }
 
-void World::BeginFrame() {
+void Input::BeginFrame() {
     for (auto& [hash, c] : controls) {
         c.previous = c.held;
         c.held = c.pending;
@@ -101,13 +101,21 @@ void World::BeginFrame() {
             c.releaseAfterNextFrame = false;
         }
     }
-    hud.clear();
+}
+
+void Hud::BeginFrame() {
+    drawing.clear();
     strings.clear();
     drawOrder = 0;
 }
 
+void World::BeginFrame() {
+    input.BeginFrame();
+    hud.BeginFrame();
+}
+
 void World::EndFrame() {
-    lastHud = hud;
+    hud.EndFrame();
 }
 
 }  // namespace standin

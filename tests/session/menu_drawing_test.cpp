@@ -36,7 +36,7 @@ protected:
         return nullptr;
     }
     std::string Indicator(float x, float y) const {
-        for (const auto& item : session->world().lastHud) {
+        for (const auto& item : session->world().hud.last) {
             if (item.isSprite && std::abs(item.sprite.x * kW - x) < 0.01f &&
                 std::abs(item.sprite.y * kH - y) < 0.01f) {
                 return item.sprite.texture;
@@ -117,9 +117,9 @@ TEST_F(MenuDrawing, HeaderTextsAndEveryFrameAnew) {
     EXPECT_NE(texts[0].markup.find("FACE='$title'"), std::string::npos);
     EXPECT_EQ(texts[1].body, "Quillrun");
     EXPECT_EQ(texts[1].size, 22);
-    const auto before = session->world().lastHud.size();
+    const auto before = session->world().hud.last.size();
     Frames(1);
-    EXPECT_EQ(session->world().lastHud.size(), before);
+    EXPECT_EQ(session->world().hud.last.size(), before);
     // Every sprite is preceded by its draw-order call.
     int orders = 0, sprites = 0;
     for (const auto& call : session->Calls()) {

@@ -112,7 +112,7 @@ TEST_F(Menu, BackOnTheRootClosesAndReopensWhereItWas) {
     Back();
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"BACK", "MENU_CLOSE"}));
-    EXPECT_TRUE(session->world().radarShown);
+    EXPECT_TRUE(session->world().hud.radarShown);
     PressF7();
     EXPECT_EQ(Title(), "ADDON VEHICLES");
     EXPECT_EQ(Description(), "Edit options for vehicles");
@@ -146,24 +146,24 @@ TEST_F(Menu, WhileOpenGameControlsAreDisabledAndPromptsShown) {
     PressF7();
     Frames(1);
     const auto& world = session->world();
-    EXPECT_TRUE(world.controls.at(0x0F39B3D4).disabled);
-    EXPECT_TRUE(world.controls.at(0x580C4473).disabled);
-    EXPECT_FALSE(world.radarShown);
-    ASSERT_EQ(world.prompts.size(), 2u);
-    for (const auto& [handle, prompt] : world.prompts) {
+    EXPECT_TRUE(world.input.controls.at(0x0F39B3D4).disabled);
+    EXPECT_TRUE(world.input.controls.at(0x580C4473).disabled);
+    EXPECT_FALSE(world.hud.radarShown);
+    ASSERT_EQ(world.hud.prompts.size(), 2u);
+    for (const auto& [handle, prompt] : world.hud.prompts) {
         EXPECT_TRUE(prompt.visible && prompt.enabled) << prompt.text;
     }
-    EXPECT_EQ(world.prompts.at(1).text, "Select");
-    EXPECT_EQ(world.prompts.at(2).text, "Back");
+    EXPECT_EQ(world.hud.prompts.at(1).text, "Select");
+    EXPECT_EQ(world.hud.prompts.at(2).text, "Back");
     EXPECT_EQ(world.globals.count(1900699), 0u) << "the pad global is for pad players only";
 
-    session->world().usingKeyboardAndMouse = false;
+    session->world().input.usingKeyboardAndMouse = false;
     Frames(1);
     EXPECT_EQ(session->world().globals.at(1900699), 2u);
-    EXPECT_TRUE(session->world().controls.at(0x24978A28).disabled);
+    EXPECT_TRUE(session->world().input.controls.at(0x24978A28).disabled);
 
     PressF7();
-    for (const auto& [handle, prompt] : session->world().prompts) {
+    for (const auto& [handle, prompt] : session->world().hud.prompts) {
         EXPECT_FALSE(prompt.visible || prompt.enabled) << prompt.text;
     }
 }

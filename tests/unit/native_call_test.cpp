@@ -69,7 +69,7 @@ TEST_F(NativeCall, KnownModelsLoadAFewFramesAfterTheirRequestUnknownNeverDo) {
         ASSERT_TRUE(session->RunFrames(1));
         ++frames;
     }
-    EXPECT_EQ(frames, session->world().modelLoadFrames);
+    EXPECT_EQ(frames, session->world().streaming.modelLoadFrames);
     EXPECT_FALSE(CallNative<Native::HAS_MODEL_LOADED>(unknown));
 }
 
@@ -81,7 +81,8 @@ TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsKnown) {
         for (const auto& [key, value] : entry.items()) {
             if (key.size() > 5 && key.compare(key.size() - 5, 5, "Model") == 0) {
                 ++models;
-                EXPECT_EQ(session->world().models.count(HashName(value.get<std::string>().c_str())),
+                EXPECT_EQ(session->world().streaming.models.count(
+                              HashName(value.get<std::string>().c_str())),
                           1u)
                     << name << ": " << key << " " << value;
             }

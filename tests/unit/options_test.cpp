@@ -28,12 +28,12 @@ protected:
     }
     std::vector<std::string> Sounds() {
         std::vector<std::string> names;
-        for (const auto& sound : session->world().sounds) {
+        for (const auto& sound : session->world().hud.sounds) {
             if (!sound.stop) {
                 names.push_back(sound.name);
             }
         }
-        session->world().sounds.clear();
+        session->world().hud.sounds.clear();
         return names;
     }
     std::unique_ptr<MenuController> menu;

@@ -11,7 +11,7 @@ class Wrappers : public UnitSession {
 protected:
     Entity Make(float x, float y, float z) {
         return session->world()
-            .CreateEntity(standin::EntityKind::Object, HashName("p_pebble04x"), {x, y, z})
+            .entities.Create(standin::EntityKind::Object, HashName("p_pebble04x"), {x, y, z})
             .handle;
     }
 };
@@ -27,7 +27,7 @@ TEST_F(Wrappers, PositionsAndRotationsRoundTrip) {
     EXPECT_EQ(at.y, 6.5f);
     EXPECT_EQ(at.z, 100.0f);
     SetEntityRotation(prop, 10.0f, 0.0f, 270.0f);
-    EXPECT_EQ(session->world().FindEntity(prop)->rotation.z, 270.0f);
+    EXPECT_EQ(session->world().entities.Find(prop)->rotation.z, 270.0f);
     const auto& call = LastCall(static_cast<std::uint64_t>(Native::SET_ENTITY_ROTATION));
     EXPECT_EQ(call.arguments.dump(), "[" + std::to_string(prop) + ",10.0,0.0,270.0,2,1]");
 }
@@ -49,17 +49,17 @@ TEST_F(Wrappers, AnAttachedPropRidesOnItsParentTurnedWithIt) {
 TEST_F(Wrappers, ForcesExplosionsLineTestsAndAnimationsAreRecorded) {
     const Entity body = Make(0.0f, 0.0f, 0.0f);
     ApplyForce(body, 2.5f);
-    EXPECT_EQ(session->world().FindEntity(body)->velocity.z, 2.5f);
+    EXPECT_EQ(session->world().entities.Find(body)->velocity.z, 2.5f);
     AddExplosion(1.0f, 2.0f, 3.0f, 26);
-    ASSERT_EQ(session->world().explosions.size(), 1u);
-    EXPECT_EQ(session->world().explosions[0].kind, 26);
+    ASSERT_EQ(session->world().entities.explosions.size(), 1u);
+    EXPECT_EQ(session->world().entities.explosions[0].kind, 26);
     Vector3 from, to;
     to.y = 50.0f;
     const int test = StartLineTest(from, to, body);
     EXPECT_NE(test, 0);
-    EXPECT_EQ(session->world().lineTests.back().ignored, body);
-    PlayDriverAnimation(session->world().playerPed);
-    const auto* player = session->world().FindEntity(session->world().playerPed);
+    EXPECT_EQ(session->world().entities.lineTests.back().ignored, body);
+    PlayDriverAnimation(session->world().entities.playerPed);
+    const auto* player = session->world().entities.Find(session->world().entities.playerPed);
     EXPECT_EQ(player->animDictionary, "script_re@check_point@small_cart");
     EXPECT_EQ(player->animName, "int_loop_driver");
 }
