@@ -62,6 +62,11 @@ protected:
     }
 
     void Frames(int count) { ASSERT_TRUE(session->RunFrames(count)); }
+    // Steps frames until the condition holds, failing the test after `limit` frames.
+    template <class Condition>
+    void FramesUntil(Condition done, int limit, const char* what) {
+        ASSERT_TRUE(session->RunUntil(done, limit)) << what << " within " << limit << " frames";
+    }
 
     void PressF7() {
         session->QueueKey(kF7, true);

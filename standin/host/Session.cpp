@@ -107,8 +107,23 @@ bool Session::RunFrames(int count) {
         world.BeginFrame();
         TheScheduler().RunFrame(world.frame, world.tick);
         world.EndFrame();
+        if (frameObserver_) {
+            frameObserver_();
+        }
     }
     return failures.empty();
+}
+
+bool Session::RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (!RunFrames(1)) {
+            return false;
+        }
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Session::QueueKey(std::uint32_t virtualKey, bool down) {

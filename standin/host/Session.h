@@ -71,6 +71,11 @@ public:
 
     // Runs frames; stops early and answers false once a contract violation is recorded.
     bool RunFrames(int count);
+    // Runs frames until `done` holds after a frame, at most `limit` frames; answers whether
+    // it came to hold (false too once a contract violation is recorded).
+    bool RunUntil(const std::function<bool()>& done, int limit);
+    // Called after every frame, once the world has moved (the simulator's world log).
+    void OnFrameEnd(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     // Queues a keyboard message for the start of the next frame, by virtual-key code.
     void QueueKey(std::uint32_t virtualKey, bool down);
@@ -108,6 +113,7 @@ private:
     std::vector<NativeCallRecord> calls_;
     std::vector<std::pair<std::uint32_t, bool>> queuedKeys_;
     std::ofstream trace_;
+    std::function<void()> frameObserver_;
 
     friend void RecordCall(NativeCallRecord&& record);
 };
