@@ -96,11 +96,25 @@ void AddHudNatives(NativeHandlers& handlers) {
         call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
                         prompt->enabled);
     };
-    // A standard-mode prompt completes when its control is released while it is active.
+    // A standard-mode prompt completes when its control is released while it is active,
+    // unless the session made it complete on its own or never.
     handlers[HashOf<Native::UI_PROMPT_HAS_STANDARD_MODE_COMPLETED>()] = [](NativeContext& call) {
+        World& world = TheWorld();
         const Prompt* prompt = FindPrompt(call.Int(0));
-        call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
-                        prompt->enabled && TheWorld().input.JustReleased(prompt->control));
+        if (prompt == nullptr || !prompt->registered || !prompt->visible || !prompt->enabled) {
+            call.ReturnBool(false);
+            return;
+        }
+        auto& completion = world.hud.promptCompletion;
+        const auto mode = completion.find(prompt->control);
+        if (mode != completion.end() && mode->second == PromptCompletion::Once) {
+            mode->second = PromptCompletion::OnRelease;
+            call.ReturnBool(true);
+        } else if (mode != completion.end() && mode->second == PromptCompletion::Never) {
+            call.ReturnBool(false);
+        } else {
+            call.ReturnBool(world.input.JustReleased(prompt->control));
+        }
     };
 }
 

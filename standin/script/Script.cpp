@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
-#include <sstream>
 
 #include "world/World.h"
 
@@ -34,54 +32,7 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text) {
     }
 }
 
-// How many words each verb takes at least; verbs that take free text take none.
-const std::map<std::string, std::size_t>& Verbs() {
-    static const std::map<std::string, std::size_t> verbs = {
-        {"frames", 1}, {"wait", 1},   {"step", 1},   {"key", 2},     {"control", 2},
-        {"input", 1},  {"player", 3}, {"camera", 3}, {"picture", 1}, {"echo", 0},
-        {"expect", 1}, {"unload", 0}, {"load", 0},
-    };
-    return verbs;
-}
-
 }  // namespace
-
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
-    std::vector<ScriptCommand> commands;
-    std::istringstream lines(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(lines, raw)) {
-        ++number;
-        const std::size_t hash = raw.find('#');
-        std::string line = raw.substr(0, hash);
-        std::istringstream words(line);
-        ScriptCommand command;
-        command.line = number;
-        if (!(words >> command.verb)) {
-            continue;
-        }
-        const std::size_t verbEnd = line.find(command.verb) + command.verb.size();
-        command.rest = line.substr(verbEnd);
-        command.rest.erase(0, command.rest.find_first_not_of(" \t"));
-        command.rest.erase(command.rest.find_last_not_of(" \t\r") + 1);
-        for (std::string word; words >> word;) {
-            command.words.push_back(word);
-        }
-        const auto verb = Verbs().find(command.verb);
-        if (verb == Verbs().end()) {
-            error = "line " + std::to_string(number) + ": unknown command \"" + command.verb + "\"";
-            return std::nullopt;
-        }
-        if (command.words.size() < verb->second) {
-            error = "line " + std::to_string(number) + ": \"" + command.verb + "\" needs " +
-                    std::to_string(verb->second) + " word(s)";
-            return std::nullopt;
-        }
-        commands.push_back(std::move(command));
-    }
-    return commands;
-}
 
 std::optional<std::uint32_t> VirtualKeyFromName(const std::string& name) {
     static const std::map<std::string, std::uint32_t> named = {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +16,13 @@ struct ScriptCommand {
     std::string rest;                // everything after the verb, as written
 };
 
-// Parses a script; on the first bad line answers nothing and sets `error`.
+// Parses a script and checks every line against its verb's grammar (actions, key names,
+// numbers), so a typo is an error naming its line rather than a command that means
+// something else. On the first bad line answers nothing and sets `error`.
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
+
+// Every verb the language knows, in the order the README lists them.
+std::vector<std::string> ScriptVerbs();
 
 // A virtual-key code from its name ("F7", "SHIFT", "A", "0x76", "118"), or nothing.
 std::optional<std::uint32_t> VirtualKeyFromName(const std::string& name);

@@ -1,12 +1,105 @@
+// The verbs of the session language: one table holds, for each verb, its grammar (checked
+// when the script is parsed, so a typo names its line before anything runs) and what it
+// does. A verb cannot be known to the parser without being played, nor played unchecked.
 #include "script/ScriptRunner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
-#include <optional>
+#include <map>
+#include <sstream>
 
 namespace standin {
 
 namespace {
+
+struct Context {
+    Session& session;
+    ScriptRun& run;
+    std::ostream& log;
+    World& world;
+    std::string where;  // "line N: "
+};
+
+// Answers an error text, or an empty one when the line is well formed.
+using Check = std::function<std::string(const ScriptCommand&)>;
+// Answers false when the session must stop (a contract was broken).
+using Play = std::function<bool(const ScriptCommand&, Context&)>;
+
+struct Verb {
+    const char* name;
+    std::size_t minWords;
+    std::size_t maxWords;  // kFreeText: the rest of the line is one text
+    Check check;
+    Play play;
+};
+
+constexpr std::size_t kFreeText = static_cast<std::size_t>(-1);
+
+bool IsInteger(const std::string& word) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    const long long value = std::strtoll(word.c_str(), &end, 10);
+    return *end == '\0' && value >= 0 && value <= 0x7FFFFFFF;
+}
+
+bool IsNumber(const std::string& word) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    std::strtof(word.c_str(), &end);
+    return *end == '\0';
+}
+
+std::string NeedIntegers(const ScriptCommand& c) {
+    for (const auto& word : c.words) {
+        if (!IsInteger(word)) {
+            return "\"" + word + "\" is not a whole number of 0 or more";
+        }
+    }
+    return "";
+}
+
+std::string NeedNumbers(const ScriptCommand& c) {
+    for (const auto& word : c.words) {
+        if (!IsNumber(word)) {
+            return "\"" + word + "\" is not a number";
+        }
+    }
+    return "";
+}
+
+std::string OneOf(const std::string& word, std::initializer_list<const char*> choices,
+                  const char* what) {
+    std::string list;
+    for (const char* choice : choices) {
+        if (word == choice) {
+            return "";
+        }
+        list += list.empty() ? "" : ", ";
+        list += choice;
+    }
+    return "unknown " + std::string(what) + " \"" + word + "\" (expected " + list + ")";
+}
+
+float Number(const std::string& word) {
+    return std::strtof(word.c_str(), nullptr);
+}
+
+int Integer(const std::string& word) {
+    return static_cast<int>(std::strtol(word.c_str(), nullptr, 10));
+}
+
+// "expect WHAT VALUE": the value is everything after WHAT, as written.
+std::string ExpectValue(const ScriptCommand& c) {
+    std::string value = c.rest.substr(c.rest.find(c.words[0]) + c.words[0].size());
+    value.erase(0, value.find_first_not_of(" \t"));
+    return value;
+}
 
 bool AnySprite(const World& world, const std::string& texture) {
     return std::any_of(world.hud.last.begin(), world.hud.last.end(), [&](const HudItem& item) {
@@ -14,27 +107,23 @@ bool AnySprite(const World& world, const std::string& texture) {
     });
 }
 
-bool AnyText(const World& world, const std::string& fragment) {
+bool AnyText(const World& world, const std::string& text, bool fragment) {
     return std::any_of(world.hud.last.begin(), world.hud.last.end(), [&](const HudItem& item) {
-        return !item.isSprite && item.text.markup.find(fragment) != std::string::npos;
+        if (item.isSprite) {
+            return false;
+        }
+        const std::string readable = ReadableText(item.text.markup);
+        return fragment ? readable.find(text) != std::string::npos : readable == text;
     });
 }
 
-bool AnySound(const World& world, const std::string& name) {
-    return std::any_of(world.hud.sounds.begin(), world.hud.sounds.end(),
+// Sounds played since the previous sound check; the window then moves on.
+bool SoundSinceLastCheck(const World& world, ScriptRun& run, const std::string& name) {
+    const auto& sounds = world.hud.sounds;
+    const std::size_t from = std::min(run.soundsChecked, sounds.size());
+    run.soundsChecked = sounds.size();
+    return std::any_of(sounds.begin() + static_cast<std::ptrdiff_t>(from), sounds.end(),
                        [&](const SoundEvent& e) { return !e.stop && e.name == name; });
-}
-
-// What the plug-in made of the audio engine: "engine" or "mastering-voice"; null for a
-// word this does not know.
-std::optional<bool> AudioMade(const AudioRecord& audio, const std::string& what) {
-    if (what == "engine") {
-        return !audio.engines.empty();
-    }
-    if (what == "mastering-voice") {
-        return audio.CountMasteringVoices() > 0;
-    }
-    return std::nullopt;
 }
 
 bool AnyCall(const Session& session, const std::string& name) {
@@ -43,121 +132,261 @@ bool AnyCall(const Session& session, const std::string& name) {
                        [&](const NativeCallRecord& call) { return call.name == name; });
 }
 
-float Number(const std::string& word) {
-    return std::stof(word);
+constexpr std::initializer_list<const char*> kExpectations = {
+    "sprite", "text", "text-fragment", "sound", "called", "routines", "audio"};
+
+std::string CheckExpect(const ScriptCommand& c) {
+    const std::string& what = c.words[0];
+    const std::string subject = what.rfind("no-", 0) == 0 ? what.substr(3) : what;
+    if (std::string error = OneOf(subject, kExpectations, "expectation"); !error.empty()) {
+        return error;
+    }
+    const std::string value = ExpectValue(c);
+    if (value.empty()) {
+        return "\"expect " + what + "\" needs a value";
+    }
+    if (subject == "routines" && !IsInteger(value)) {
+        return "\"" + value + "\" is not a whole number of 0 or more";
+    }
+    if (subject == "audio") {
+        return OneOf(value, {"engine", "mastering-voice"}, "audio expectation");
+    }
+    return "";
+}
+
+bool PlayExpect(const ScriptCommand& c, Context& x) {
+    const std::string& what = c.words[0];
+    const bool negate = what.rfind("no-", 0) == 0;
+    const std::string subject = negate ? what.substr(3) : what;
+    const std::string value = ExpectValue(c);
+    bool holds = false;
+    if (subject == "sprite") {
+        holds = AnySprite(x.world, value);
+    } else if (subject == "text" || subject == "text-fragment") {
+        holds = AnyText(x.world, value, subject == "text-fragment");
+    } else if (subject == "sound") {
+        holds = SoundSinceLastCheck(x.world, x.run, value);
+    } else if (subject == "called") {
+        holds = AnyCall(x.session, value);
+    } else if (subject == "routines") {
+        holds = x.session.RegisteredRoutines().size() == static_cast<std::size_t>(Integer(value));
+    } else if (subject == "audio") {
+        holds = value == "engine" ? !x.world.audio.engines.empty()
+                                  : x.world.audio.CountMasteringVoices() > 0;
+    }
+    holds = negate ? !holds : holds;
+    (holds ? x.run.checksPassed : x.run.checksFailed) += 1;
+    x.log << (holds ? "check ok: " : "CHECK FAILED: ") << x.where << c.rest << "\n";
+    return true;
+}
+
+const std::vector<Verb>& Verbs() {
+    static const std::vector<Verb> verbs = {
+        {"frames", 1, 1, NeedIntegers,
+         [](const ScriptCommand& c, Context& x) {
+             return x.session.RunFrames(Integer(c.words[0]));
+         }},
+        {"wait", 1, 1, NeedIntegers,
+         [](const ScriptCommand& c, Context& x) {
+             const std::uint32_t until =
+                 x.world.tick + static_cast<std::uint32_t>(Integer(c.words[0]));
+             while (x.world.tick < until) {
+                 if (!x.session.RunFrames(1)) {
+                     return false;
+                 }
+             }
+             return true;
+         }},
+        {"step", 1, 1,
+         [](const ScriptCommand& c) {
+             const std::string error = NeedIntegers(c);
+             return !error.empty() || Integer(c.words[0]) > 0 ? error
+                                                              : "a frame step must be 1 ms or more";
+         },
+         [](const ScriptCommand& c, Context& x) {
+             x.session.SetFrameStep(static_cast<std::uint32_t>(Integer(c.words[0])));
+             return true;
+         }},
+        {"key", 2, 2,
+         [](const ScriptCommand& c) {
+             if (std::string error = OneOf(c.words[0], {"down", "up", "tap"}, "key action");
+                 !error.empty()) {
+                 return error;
+             }
+             return VirtualKeyFromName(c.words[1]) ? std::string()
+                                                   : "unknown key \"" + c.words[1] + "\"";
+         },
+         [](const ScriptCommand& c, Context& x) {
+             const std::uint32_t key = *VirtualKeyFromName(c.words[1]);
+             if (c.words[0] != "up") {
+                 x.session.QueueKey(key, true);
+             }
+             if (c.words[0] != "down") {
+                 x.session.QueueKey(key, false);
+             }
+             return true;
+         }},
+        {"control", 2, 2,
+         [](const ScriptCommand& c) {
+             return OneOf(c.words[0], {"hold", "release", "tap"}, "control action");
+         },
+         [](const ScriptCommand& c, Context& x) {
+             const std::uint32_t control = ControlFromName(c.words[1]);
+             if (c.words[0] == "tap") {
+                 x.session.TapControl(control);
+             } else {
+                 x.session.SetControl(control, c.words[0] == "hold");
+             }
+             return true;
+         }},
+        {"prompt", 2, 2,
+         [](const ScriptCommand& c) {
+             return OneOf(c.words[0], {"complete", "never", "normal"}, "prompt action");
+         },
+         [](const ScriptCommand& c, Context& x) {
+             const std::uint32_t control = ControlFromName(c.words[1]);
+             x.world.hud.promptCompletion[control] =
+                 c.words[0] == "complete" ? PromptCompletion::Once
+                 : c.words[0] == "never"  ? PromptCompletion::Never
+                                          : PromptCompletion::OnRelease;
+             return true;
+         }},
+        {"input", 1, 1,
+         [](const ScriptCommand& c) {
+             return OneOf(c.words[0], {"keyboard", "pad"}, "input");
+         },
+         [](const ScriptCommand& c, Context& x) {
+             x.world.input.usingKeyboardAndMouse = c.words[0] == "keyboard";
+             return true;
+         }},
+        {"player", 3, 4, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
+                 player->position =
+                     Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+                 if (c.words.size() > 3) {
+                     player->rotation.z = Number(c.words[3]);
+                 }
+             }
+             return true;
+         }},
+        {"camera", 3, 3, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             x.world.camera.pitch = Number(c.words[0]);
+             x.world.camera.roll = Number(c.words[1]);
+             x.world.camera.yaw = Number(c.words[2]);
+             return true;
+         }},
+        {"picture", 1, 1, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand& c, Context& x) {
+             if (x.run.pictureFolder.empty()) {
+                 return true;
+             }
+             const std::string svg = x.run.pictureFolder + "/" + c.words[0] + ".svg";
+             std::string png;
+             if (SaveHudPicture(x.world, svg, png)) {
+                 x.log << "picture: " << svg << (png.empty() ? "" : " and " + png) << "\n";
+             } else {
+                 x.log << x.where << "cannot write " << svg << "\n";
+             }
+             return true;
+         }},
+        {"echo", 0, kFreeText, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand& c, Context& x) {
+             x.log << c.rest << "\n";
+             return true;
+         }},
+        {"expect", 1, kFreeText, CheckExpect, PlayExpect},
+        {"unload", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             x.session.Unload();
+             x.log << "unloaded the plug-in\n";
+             return x.session.Failures().empty();
+         }},
+        {"load", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             if (!x.session.Load(x.run.pluginPath)) {
+                 return false;
+             }
+             x.log << "loaded the plug-in\n";
+             return true;
+         }},
+    };
+    return verbs;
+}
+
+const Verb* FindVerb(const std::string& name) {
+    const auto& verbs = Verbs();
+    const auto found = std::find_if(verbs.begin(), verbs.end(),
+                                    [&](const Verb& verb) { return name == verb.name; });
+    return found == verbs.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
+std::vector<std::string> ScriptVerbs() {
+    std::vector<std::string> names;
+    for (const Verb& verb : Verbs()) {
+        names.emplace_back(verb.name);
+    }
+    return names;
+}
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        ScriptCommand command;
+        command.line = number;
+        if (!(words >> command.verb)) {
+            continue;
+        }
+        const std::size_t verbEnd = line.find(command.verb) + command.verb.size();
+        command.rest = line.substr(verbEnd);
+        command.rest.erase(0, command.rest.find_first_not_of(" \t"));
+        command.rest.erase(command.rest.find_last_not_of(" \t\r") + 1);
+        for (std::string word; words >> word;) {
+            command.words.push_back(word);
+        }
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const Verb* verb = FindVerb(command.verb);
+        if (verb == nullptr) {
+            error = where + "unknown command \"" + command.verb + "\"";
+            return std::nullopt;
+        }
+        const std::size_t count = command.words.size();
+        if (count < verb->minWords || (verb->maxWords != kFreeText && count > verb->maxWords)) {
+            const std::size_t most = verb->maxWords == kFreeText ? count : verb->maxWords;
+            error = where + "\"" + command.verb + "\" takes " + std::to_string(verb->minWords) +
+                    (most == verb->minWords ? "" : " to " + std::to_string(most)) +
+                    " word(s), found " + std::to_string(count);
+            return std::nullopt;
+        }
+        if (std::string problem = verb->check(command); !problem.empty()) {
+            error = where + problem;
+            return std::nullopt;
+        }
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
 bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, ScriptRun& run) {
     std::ostream& log = run.log != nullptr ? *run.log : std::cout;
-    World& world = session.world();
     for (const ScriptCommand& command : commands) {
-        const auto& w = command.words;
-        const std::string where = "line " + std::to_string(command.line) + ": ";
-        try {
-            if (command.verb == "frames") {
-                if (!session.RunFrames(std::stoi(w[0]))) {
-                    return false;
-                }
-            } else if (command.verb == "wait") {
-                const std::uint32_t until =
-                    world.tick + static_cast<std::uint32_t>(std::stoul(w[0]));
-                while (world.tick < until) {
-                    if (!session.RunFrames(1)) {
-                        return false;
-                    }
-                }
-            } else if (command.verb == "step") {
-                session.SetFrameStep(static_cast<std::uint32_t>(std::stoul(w[0])));
-            } else if (command.verb == "key") {
-                const auto key = VirtualKeyFromName(w[1]);
-                if (!key) {
-                    log << where << "unknown key \"" << w[1] << "\"\n";
-                    return false;
-                }
-                if (w[0] == "down" || w[0] == "tap") {
-                    session.QueueKey(*key, true);
-                }
-                if (w[0] == "up" || w[0] == "tap") {
-                    session.QueueKey(*key, false);
-                }
-            } else if (command.verb == "control") {
-                const std::uint32_t control = ControlFromName(w[1]);
-                if (w[0] == "hold") {
-                    session.SetControl(control, true);
-                } else if (w[0] == "release") {
-                    session.SetControl(control, false);
-                } else {
-                    session.TapControl(control);
-                }
-            } else if (command.verb == "input") {
-                world.input.usingKeyboardAndMouse = w[0] != "pad";
-            } else if (command.verb == "player") {
-                if (GameEntity* player = world.entities.Find(world.entities.playerPed)) {
-                    player->position = Vec3{Number(w[0]), Number(w[1]), Number(w[2])};
-                    if (w.size() > 3) {
-                        player->rotation.z = Number(w[3]);
-                    }
-                }
-            } else if (command.verb == "camera") {
-                world.camera.pitch = Number(w[0]);
-                world.camera.roll = Number(w[1]);
-                world.camera.yaw = Number(w[2]);
-            } else if (command.verb == "picture") {
-                if (!run.pictureFolder.empty()) {
-                    const std::string svg = run.pictureFolder + "/" + w[0] + ".svg";
-                    std::string png;
-                    if (SaveHudPicture(world, svg, png)) {
-                        log << "picture: " << svg << (png.empty() ? "" : " and " + png) << "\n";
-                    } else {
-                        log << where << "cannot write " << svg << "\n";
-                    }
-                }
-            } else if (command.verb == "echo") {
-                log << command.rest << "\n";
-            } else if (command.verb == "expect") {
-                const bool negate = w[0].rfind("no-", 0) == 0;
-                const std::string what = negate ? w[0].substr(3) : w[0];
-                const std::size_t valueAt = command.rest.find(w[0]) + w[0].size();
-                std::string value = command.rest.substr(valueAt);
-                value.erase(0, value.find_first_not_of(" \t"));
-                bool holds = false;
-                if (what == "sprite") {
-                    holds = AnySprite(world, value);
-                } else if (what == "text") {
-                    holds = AnyText(world, value);
-                } else if (what == "sound") {
-                    holds = AnySound(world, value);
-                } else if (what == "called") {
-                    holds = AnyCall(session, value);
-                } else if (what == "routines") {
-                    holds = session.RegisteredRoutines().size() == std::stoul(value);
-                } else if (what == "audio") {
-                    const auto made = AudioMade(world.audio, value);
-                    if (!made) {
-                        log << where << "unknown audio expectation \"" << value << "\"\n";
-                        return false;
-                    }
-                    holds = *made;
-                } else {
-                    log << where << "unknown expectation \"" << what << "\"\n";
-                    return false;
-                }
-                holds = negate ? !holds : holds;
-                (holds ? run.checksPassed : run.checksFailed) += 1;
-                log << (holds ? "check ok: " : "CHECK FAILED: ") << where << command.rest << "\n";
-            } else if (command.verb == "unload") {
-                session.Unload();
-                log << "unloaded the plug-in\n";
-            } else if (command.verb == "load") {
-                if (!session.Load(run.pluginPath)) {
-                    return false;
-                }
-                log << "loaded the plug-in\n";
-            }
-        } catch (const std::exception& error) {
-            log << where << "bad number in \"" << command.verb << " " << command.rest << "\"\n";
+        Context context{session, run, log, session.world(),
+                        "line " + std::to_string(command.line) + ": "};
+        const Verb* verb = FindVerb(command.verb);
+        if (verb == nullptr) {
+            log << context.where << "unknown command \"" << command.verb << "\"\n";
+            return false;
+        }
+        if (!verb->play(command, context)) {
             return false;
         }
     }

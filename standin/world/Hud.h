@@ -35,8 +35,8 @@ struct HudItem {
 // or stay active without its raw control ever being released.
 enum class PromptCompletion {
     OnRelease,  // completes in the frame its control is released while it is active
-    Now,        // completes in the next frame it is asked, whatever the control does
-    Never,      // stays active and never completes
+    Once,       // completes the next time it is asked while active, then as OnRelease
+    Never,      // stays active and never completes, whatever its control does
 };
 
 struct Prompt {
@@ -56,6 +56,10 @@ struct SoundEvent {
     std::string soundSet;
     bool stop;  // a stop call rather than a play
 };
+
+// A drawn text as the player reads it: the body between the colour reset "~s~" and the
+// closing FONT tag, with the markup escapes (&lt; &gt; &amp;) read back.
+std::string ReadableText(const std::string& markup);
 
 struct Hud {
     std::vector<HudItem> drawing;  // what this frame drew so far

@@ -66,10 +66,8 @@ TEST_F(Audio, ScriptsExpectTheEngineAndItsMasteringVoice) {
     EXPECT_EQ(run.checksPassed, 2) << log.str();
     EXPECT_NE(log.str().find("CHECK FAILED: line 2: audio mastering-voice"), std::string::npos);
 
-    const auto unknown = standin::ParseScript("expect audio speakers\n", error);
-    ASSERT_TRUE(unknown) << error;
-    EXPECT_FALSE(standin::RunScript(*unknown, *session, run));
-    EXPECT_NE(log.str().find("line 1: unknown audio expectation \"speakers\""), std::string::npos);
+    EXPECT_FALSE(standin::ParseScript("expect audio speakers\n", error));
+    EXPECT_EQ(error.rfind("line 1: unknown audio expectation \"speakers\"", 0), 0u) << error;
 }
 
 struct Failure {

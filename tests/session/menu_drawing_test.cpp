@@ -133,16 +133,18 @@ TEST_F(MenuDrawing, HeaderTextsAndEveryFrameAnew) {
 
 TEST_F(MenuDrawing, LabelsFromTheConfigurationCannotInjectMarkup) {
     const std::string config =
-        R"({"Config": {"Vehicles": {"A<FONT SIZE='99'>B": {"type": "car"}}}})";
+        R"({"Config": {"Vehicles": {"A<FONT SIZE='99'>B&lt;": {"type": "car"}}}})";
     Start({}, &config);
     PressF7();
     Select();
     Select();
     ASSERT_EQ(RowLabels().size(), 1u);
-    EXPECT_EQ(RowLabels()[0], "A&lt;FONT SIZE='99'&gt;B");
+    // The ampersand too: a name holding "&lt;" shows those four characters, not "<".
+    EXPECT_EQ(RowLabels()[0], "A&lt;FONT SIZE='99'&gt;B&amp;lt;");
     ::testing::internal::CaptureStdout();
     Select();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Vehicle selected: A<FONT SIZE='99'>B\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Vehicle selected: A<FONT SIZE='99'>B&lt;\n");
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ TEST_F(Menu, HoldingF7DoesNothingUntilItIsReleased) {
 }
 
 TEST_F(Menu, F7ReleaseOlderThan100msAtTheNextTickIsIgnored) {
-    // Released while the routines wait; the next tick comes 120 ms later.
-    session->SetFrameStep(120);
+    // Released while the routines wait; the next tick comes 100 ms later: exactly 100 ms is
+    // already too old.
+    session->SetFrameStep(100);
     session->SendKeyNow(kF7, true);
     session->SendKeyNow(kF7, false);
     Frames(1);
@@ -176,6 +177,25 @@ TEST_F(Menu, DeleteVehicleKeepsTheRootPage) {
     EXPECT_EQ(Title(), "ADDON VEHICLES");
     EXPECT_EQ(Description(), "Delete ride");
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"SELECT"});
+}
+
+// While the prompts are live they, not the raw controls, decide Select and Back: the game
+// may complete a prompt without the control's release, or keep it active through one.
+TEST_F(Menu, LivePromptsDecideSelectAndBack) {
+    PressF7();
+    ASSERT_EQ(Title(), "ADDON VEHICLES");
+    auto& completion = session->world().hud.promptCompletion;
+
+    completion[kAccept] = standin::PromptCompletion::Once;  // the control is never touched
+    Frames(1);
+    EXPECT_EQ(Title(), "SPAWN VEHICLE") << "a completed prompt selects";
+
+    completion[kCancel] = standin::PromptCompletion::Never;
+    Back();
+    EXPECT_EQ(Title(), "SPAWN VEHICLE") << "an active prompt that never completes holds Back";
+    completion[kCancel] = standin::PromptCompletion::OnRelease;
+    Back();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
 }
 
 TEST_F(Menu, SelectingAVehiclePrintsItsName) {

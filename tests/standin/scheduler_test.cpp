@@ -72,14 +72,25 @@ TEST_F(Scheduling, RoutinesTakeTurnsOnlyAtScriptWait) {
 }
 
 TEST_F(Scheduling, WaitOf600msSkipsTheFramesUntilItsTimeHasCome) {
-    standin::Options options;
-    options.frameStepMs = 16;
-    standin::Session session(options);
-    host::scriptRegister(&fakeModule, SlowRoutine);
-    ASSERT_TRUE(session.RunFrames(80));
-    // 600 ms at 16 ms a frame: resumed 38 frames later (608 ms), missing 37 frames.
-    EXPECT_EQ(events, (std::vector<std::string>{"slow@1", "slow@39", "slow@77"}));
-    host::scriptUnregister(&fakeModule);
+    struct Case {
+        std::uint32_t stepMs;
+        std::vector<std::string> runs;
+    };
+    for (const Case& c : {
+             // 600 ms at 16 ms a frame: resumed 38 frames later (608 ms), missing 37 frames.
+             Case{16, {"slow@1", "slow@39", "slow@77"}},
+             // At 20 ms the wake tick is reached exactly, 30 frames later: due on that frame.
+             Case{20, {"slow@1", "slow@31", "slow@61"}},
+         }) {
+        events.clear();
+        standin::Options options;
+        options.frameStepMs = c.stepMs;
+        standin::Session session(options);
+        host::scriptRegister(&fakeModule, SlowRoutine);
+        ASSERT_TRUE(session.RunFrames(80));
+        EXPECT_EQ(events, c.runs) << "frame step " << c.stepMs << " ms";
+        host::scriptUnregister(&fakeModule);
+    }
 }
 
 TEST_F(Scheduling, UnregisteringEndsRoutinesWhereverTheyWait) {

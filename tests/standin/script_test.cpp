@@ -1,6 +1,7 @@
 // The session script language the simulator and the Windows runner play.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "script/ScriptRunner.h"
@@ -30,15 +31,120 @@ TEST(ScriptLanguage, ControlsByNameOrHash) {
 }
 
 TEST(ScriptLanguage, BadLinesAreNamed) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"frames 2\n\nfly away\n", "line 3: unknown command \"fly\""},
+             Case{"key F7\n", "line 1: \"key\" takes 2 word(s), found 1"},
+             Case{"key press F7\n",
+                  "line 1: unknown key action \"press\" (expected down, up, tap)"},
+             Case{"key tap F77\n", "line 1: unknown key \"F77\""},
+             Case{"control push INPUT_SPRINT\n",
+                  "line 1: unknown control action \"push\" (expected hold, release, tap)"},
+             Case{"input gamepad\n", "line 1: unknown input \"gamepad\" (expected keyboard, pad)"},
+             Case{"frames ten\n", "line 1: \"ten\" is not a whole number of 0 or more"},
+             Case{"frames -3\n", "line 1: \"-3\" is not a whole number of 0 or more"},
+             Case{"frames 2 3\n", "line 1: \"frames\" takes 1 word(s), found 2"},
+             Case{"step 0\n", "line 1: a frame step must be 1 ms or more"},
+             Case{"player 1 2 x\n", "line 1: \"x\" is not a number"},
+             Case{"expect colour red\n",
+                  "line 1: unknown expectation \"colour\" (expected sprite, text, text-fragment, "
+                  "sound, called, routines, audio)"},
+             Case{"expect text\n", "line 1: \"expect text\" needs a value"},
+             Case{"expect audio speaker\n",
+                  "line 1: unknown audio expectation \"speaker\" (expected engine, "
+                  "mastering-voice)"},
+             Case{"expect routines two\n", "line 1: \"two\" is not a whole number of 0 or more"},
+             Case{"prompt press INPUT_GAME_MENU_ACCEPT\n",
+                  "line 1: unknown prompt action \"press\" (expected complete, never, normal)"},
+             Case{"unload now\n", "line 1: \"unload\" takes 0 word(s), found 1"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(standin::ParseScript(c.script, error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
     std::string error;
-    EXPECT_FALSE(standin::ParseScript("frames 2\n\nfly away\n", error));
-    EXPECT_EQ(error, "line 3: unknown command \"fly\"");
-    EXPECT_FALSE(standin::ParseScript("key F7\n", error));
-    EXPECT_EQ(error, "line 1: \"key\" needs 2 word(s)");
     const auto ok = standin::ParseScript("# comment\n  echo hello  world # note\n", error);
     ASSERT_TRUE(ok);
     ASSERT_EQ(ok->size(), 1u);
     EXPECT_EQ((*ok)[0].rest, "hello  world");
+}
+
+// Every verb the parser accepts is played: a sample line for each runs without breaking the
+// session. A verb added to the language without a sample here fails this test.
+TEST(ScriptLanguage, EveryVerbIsPlayed) {
+    const std::map<std::string, std::string> samples = {
+        {"frames", "frames 2"},
+        {"wait", "wait 40"},
+        {"step", "step 20"},
+        {"key", "key tap F7"},
+        {"control", "control tap INPUT_GAME_MENU_UP"},
+        {"prompt", "prompt never INPUT_GAME_MENU_ACCEPT"},
+        {"input", "input pad"},
+        {"player", "player 1 2 3 90"},
+        {"camera", "camera 0 0 45"},
+        {"picture", "picture verbs"},
+        {"echo", "echo verbs"},
+        {"expect", "expect routines 2"},
+        {"unload", "unload"},
+        {"load", "load"},
+    };
+    std::string script;
+    for (const std::string& verb : standin::ScriptVerbs()) {
+        const auto sample = samples.find(verb);
+        ASSERT_NE(sample, samples.end()) << "no sample line for the verb \"" << verb << "\"";
+        script += sample->second + "\nframes 1\n";
+    }
+    std::string error;
+    const auto commands = standin::ParseScript(script, error);
+    ASSERT_TRUE(commands) << error;
+    standin::Options options;
+    options.configFile = ADDON_EXAMPLE_CONFIG;
+    standin::Session session(options);
+    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
+    std::ostringstream log;
+    standin::ScriptRun run;
+    run.pluginPath = ADDON_PLUGIN_PATH;
+    run.log = &log;
+    EXPECT_TRUE(standin::RunScript(*commands, session, run)) << log.str();
+    EXPECT_EQ(run.checksFailed, 0) << log.str();
+    EXPECT_NE(log.str().find("verbs"), std::string::npos);
+    EXPECT_EQ(session.world().camera.yaw, 45.0f);
+    EXPECT_FALSE(session.world().input.usingKeyboardAndMouse);
+    EXPECT_EQ(session.world().hud.promptCompletion.at(0x43DBF61F),
+              standin::PromptCompletion::Never);
+}
+
+// Sounds count from the previous sound check; texts match whole unless a fragment is asked.
+TEST(ScriptLanguage, SoundsSinceTheLastCheckAndWholeTexts) {
+    std::string error;
+    const auto script = standin::ParseScript(
+        "frames 2\n"
+        "key tap F7\n"
+        "frames 2\n"
+        "expect sound MENU_ENTER\n"
+        "expect sound MENU_ENTER\n"  // already seen by the previous check
+        "expect no-sound MENU_ENTER\n"
+        "expect text ADDON VEHICLES\n"
+        "expect text ADDON\n"  // only part of a text
+        "expect text-fragment ADDON\n"
+        "expect no-text-fragment VEHICLES ADDON\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    standin::Options options;
+    options.configFile = ADDON_EXAMPLE_CONFIG;
+    standin::Session session(options);
+    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
+    std::ostringstream log;
+    standin::ScriptRun run;
+    run.log = &log;
+    EXPECT_TRUE(standin::RunScript(*script, session, run)) << log.str();
+    EXPECT_EQ(run.checksPassed, 5) << log.str();
+    EXPECT_EQ(run.checksFailed, 2) << log.str();
+    EXPECT_NE(log.str().find("CHECK FAILED: line 5: sound MENU_ENTER"), std::string::npos);
+    EXPECT_NE(log.str().find("CHECK FAILED: line 8: text ADDON\n"), std::string::npos);
 }
 
 TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
@@ -63,7 +169,7 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     standin::ScriptRun run;
     run.log = &log;
     EXPECT_TRUE(standin::RunScript(*script, session, run)) << log.str();
-    EXPECT_EQ(run.checksPassed, 4);
+    EXPECT_EQ(run.checksPassed, 4) << log.str();
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
     EXPECT_EQ(session.world().frame, 3 + 7) << "wait 100 at 16 ms a frame runs 7 frames";

@@ -20,6 +20,7 @@ void Usage() {
                  "  --window WIDTH     game window width; 0: no game window\n"
                  "  --frames N         frames to run after the script (default 0)\n"
                  "  --trace FILE       write every native call as JSON Lines\n"
+                 "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
                  "  --log FILE         write the session's and the plug-in's lines here\n"
                  "  --pictures DIR     folder for the script's pictures (default .)\n"
                  "  --plugin FILE      plug-in to load (default: the one built with this)\n";
@@ -29,7 +30,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     standin::Options options;
-    std::string scriptPath, logPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
+    std::string scriptPath, logPath, worldPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
     int extraFrames = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             extraFrames = std::stoi(value());
         } else if (arg == "--trace") {
             options.traceFile = value();
+        } else if (arg == "--world") {
+            worldPath = value();
         } else if (arg == "--log") {
             logPath = value();
         } else if (arg == "--pictures") {
@@ -109,6 +112,15 @@ int main(int argc, char** argv) {
     absolute(pictures);
     absolute(plugin);
     absolute(logPath);
+    absolute(worldPath);
+    std::ofstream worldLog;
+    if (!worldPath.empty()) {
+        worldLog.open(worldPath, std::ios::out | std::ios::trunc);
+        if (!worldLog) {
+            std::cerr << "addon-sim: cannot write " << worldPath << "\n";
+            return 2;
+        }
+    }
 
     if (!logPath.empty()) {
         // The plug-in writes to the process's standard streams; the log takes them all.
@@ -127,6 +139,9 @@ int main(int argc, char** argv) {
     bool ok = false;
     {
         standin::Session session(options);
+        if (worldLog.is_open()) {
+            session.OnFrameEnd([&] { worldLog << standin::WorldLogLine(session.world()) << '\n'; });
+        }
         std::cout << "session: screen " << options.screenWidth << "x" << options.screenHeight
                   << ", frame step " << options.frameStepMs << " ms" << std::endl;
         if (session.Load(plugin)) {

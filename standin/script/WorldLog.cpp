@@ -1,0 +1,77 @@
+// The world log: one JSON line per frame with every entity that exists, so a session can be
+// judged from outside the process (paths, attachments, what is hidden).
+#include <charconv>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "script/ScriptRunner.h"
+
+namespace standin {
+
+namespace {
+
+// Shortest decimal, so positions read 1.5 rather than 1.50000000.
+nlohmann::ordered_json Number(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::stod(std::string(text, end));
+}
+
+nlohmann::ordered_json Triple(const Vec3& v) {
+    return nlohmann::ordered_json::array({Number(v.x), Number(v.y), Number(v.z)});
+}
+
+const char* KindName(EntityKind kind) {
+    switch (kind) {
+        case EntityKind::Ped:
+            return "ped";
+        case EntityKind::Vehicle:
+            return "vehicle";
+        case EntityKind::Object:
+            return "object";
+    }
+    return "object";
+}
+
+std::string ModelName(const World& world, std::uint32_t model) {
+    const auto known = world.streaming.models.find(model);
+    if (known != world.streaming.models.end()) {
+        return known->second.name;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", model);
+    return text;
+}
+
+}  // namespace
+
+std::string WorldLogLine(const World& world) {
+    nlohmann::ordered_json line;
+    line["frame"] = world.frame;
+    line["tick"] = world.tick;
+    auto entities = nlohmann::ordered_json::array();
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists) {
+            continue;
+        }
+        nlohmann::ordered_json item;
+        item["handle"] = handle;
+        item["kind"] = KindName(entity.kind);
+        item["model"] = ModelName(world, entity.model);
+        item["position"] = Triple(world.entities.WorldPosition(entity));
+        item["rotation"] = Triple(world.entities.WorldRotation(entity));
+        item["velocity"] = Triple(entity.velocity);
+        item["visible"] = entity.visible;
+        item["attachedTo"] = entity.attachedTo;
+        if (entity.attachedTo != 0) {
+            item["offset"] = Triple(entity.offset);
+            item["attachRotation"] = Triple(entity.attachRotation);
+        }
+        entities.push_back(std::move(item));
+    }
+    line["entities"] = std::move(entities);
+    return line.dump();
+}
+
+}  // namespace standin
