@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Golden traces: each session in tests/golden/ (NAME.txt, played on NAME's configuration)
+# has its whole native call trace checked in as NAME.trace.jsonl. With no argument this
+# replays every session and fails at the first call that differs, naming it; with --update
+# it writes the traces anew (a behaviour change updates them in the same commit).
+#   scripts/golden.sh [--update] [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+update=0
+if [ "${1:-}" = "--update" ]; then
+    update=1
+    shift
+fi
+build=${1:-build/linux-debug}
+sim=$build/addon-sim
+[ -x "$sim" ] || { echo "golden: no $sim (build the linux-debug preset)" >&2; exit 1; }
+
+# Each golden session: NAME SCRIPT CONFIGURATION
+sessions=(
+    "demo demo/session.txt examples/vehicleconfig.json"
+    "menu-walk tests/golden/menu-walk.txt tests/golden/many-cars.json"
+)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+for entry in "${sessions[@]}"; do
+    read -r name script config <<<"$entry"
+    trace=$work/$name.trace.jsonl
+    if ! "$sim" --config "$config" --trace "$trace" --log "$work/$name.log" --pictures "" \
+        "$script" >/dev/null; then
+        echo "golden: $name: the session failed:" >&2
+        tail -20 "$work/$name.log" >&2
+        failed=1
+        continue
+    fi
+    golden=tests/golden/$name.trace.jsonl
+    if [ $update -eq 1 ]; then
+        cp "$trace" "$golden"
+        echo "golden: $name: wrote $golden ($(wc -l <"$golden") calls)"
+    elif ! cmp -s "$trace" "$golden"; then
+        # The first differing call, with its line number: the call that changed.
+        line=$(cmp "$trace" "$golden" 2>/dev/null | sed -n 's/.* line \([0-9]*\).*/\1/p')
+        line=${line:-$(($(wc -l <"$golden") + 1))}
+        echo "golden: $name: call $line differs from $golden" >&2
+        echo "  expected: $(sed -n "${line}p" "$golden")" >&2
+        echo "  got:      $(sed -n "${line}p" "$trace")" >&2
+        echo "  (scripts/golden.sh --update rewrites the traces after a deliberate change)" >&2
+        failed=1
+    else
+        echo "golden: $name: $(wc -l <"$golden") calls as recorded"
+    fi
+done
+exit $failed
