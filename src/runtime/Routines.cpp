@@ -1,7 +1,13 @@
 #include "runtime/Routines.h"
 
+#include <exception>
+#include <iostream>
+#include <set>
+#include <string>
+
 #include "audio/EngineSound.h"
 #include "behaviour/Steps.h"
+#include "config/VehicleConfig.h"
 #include "content/MenuTree.h"
 #include "content/Settings.h"
 #include "menu/MenuController.h"
@@ -11,6 +17,66 @@
 std::int32_t gameWindowWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
 std::unique_ptr<MenuController> menuController;
 
+namespace {
+
+// Set while an exception unwinds out of the host's wait inside a step: that is the host
+// ending the routine, which the step guard must let through. Both routines share it, but
+// only one runs at a time and the guard reads it before anything else can run.
+bool hostUnwinding = false;
+
+void ReportStepError(const char* step, const char* error) noexcept {
+    // Reporting must not throw from inside the guard's handler; a line lost to a failed
+    // allocation is the lesser harm.
+    try {
+        static std::set<std::string> reported;
+        std::string line = std::string("AddonVehicles: step ") + step + " failed: " + error;
+        if (reported.insert(line).second) {
+            std::cerr << line << std::endl;
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void RunRoutineStep(const char* step, void (*body)()) {
+    try {
+        body();
+    } catch (...) {
+        if (hostUnwinding) {
+            hostUnwinding = false;
+            throw;
+        }
+        // Sorted out by rethrowing here, so that the host's unwind is recognised first
+        // whatever its type.
+        try {
+            throw;
+        } catch (const ConfigReadError& error) {
+            // Its text already names the file, the vehicle and the key.
+            try {
+                ReportConfigError(error.what());
+            } catch (...) {
+            }
+        } catch (const std::exception& error) {
+            ReportStepError(step, error.what());
+        } catch (...) {
+            ReportStepError(step, "an exception of unknown type");
+        }
+    }
+}
+
+void StepWait(std::uint32_t milliseconds) {
+    struct Watch {
+        int before = std::uncaught_exceptions();
+        ~Watch() {
+            if (std::uncaught_exceptions() > before) {
+                hostUnwinding = true;
+            }
+        }
+    } watch;
+    host::scriptWait(milliseconds);
+}
+
 void MeasureGameWindow() {
     host::WindowHandle window = host::FindWindowA(nullptr, "Red Dead Redemption 2");
     host::Rect rect{};
@@ -19,36 +85,46 @@ void MeasureGameWindow() {
     }
 }
 
+// The guard sits around each step and never around scriptWait: the host ends a routine by
+// unwinding it out of its wait, and that unwind must reach the host.
 void MainRoutine() {
-    menuController = std::make_unique<MenuController>();
-    InitializeMenu();
-    menuController->GoToRootPage();
-    MeasureGameWindow();
-    StartAudio();
+    RunRoutineStep("MenuController", [] { menuController = std::make_unique<MenuController>(); });
+    RunRoutineStep("InitializeMenu", [] { InitializeMenu(); });
+    RunRoutineStep("GoToRootPage", [] {
+        if (menuController) {
+            menuController->GoToRootPage();
+        }
+    });
+    RunRoutineStep("MeasureGameWindow", MeasureGameWindow);
+    RunRoutineStep("StartAudio", StartAudio);
     for (;;) {
-        menuController->Tick();
+        RunRoutineStep("MenuTick", [] {
+            if (menuController) {
+                menuController->Tick();
+            }
+        });
         host::scriptWait(0);
     }
 }
 
 void VehicleRoutine() {
     for (;;) {
-        UpdateWheels();
-        UpdateDriverSeat();
-        UpdateGroundVehicle();
-        UpdatePlane();
-        UpdateHelicopter(vehicleManager);
-        UpdateOsprey(vehicleManager);
-        UpdateTankTurret();
-        UpdateEngineSwitch();
-        UpdateSpeedometer();
-        UpdateCameraDistance();
+        RunRoutineStep("UpdateWheels", UpdateWheels);
+        RunRoutineStep("UpdateDriverSeat", UpdateDriverSeat);
+        RunRoutineStep("UpdateGroundVehicle", UpdateGroundVehicle);
+        RunRoutineStep("UpdatePlane", UpdatePlane);
+        RunRoutineStep("UpdateHelicopter", [] { UpdateHelicopter(vehicleManager); });
+        RunRoutineStep("UpdateOsprey", [] { UpdateOsprey(vehicleManager); });
+        RunRoutineStep("UpdateTankTurret", UpdateTankTurret);
+        RunRoutineStep("UpdateEngineSwitch", UpdateEngineSwitch);
+        RunRoutineStep("UpdateSpeedometer", UpdateSpeedometer);
+        RunRoutineStep("UpdateCameraDistance", UpdateCameraDistance);
         if (attachHorse) {
-            UpdateHorseAttach();
+            RunRoutineStep("UpdateHorseAttach", UpdateHorseAttach);
         }
-        UpdateVehicleWeapons();
-        UpdateWheelVisibility();
-        UpdateEngineSound();
+        RunRoutineStep("UpdateVehicleWeapons", UpdateVehicleWeapons);
+        RunRoutineStep("UpdateWheelVisibility", UpdateWheelVisibility);
+        RunRoutineStep("UpdateEngineSound", UpdateEngineSound);
         host::scriptWait(0);
     }
 }

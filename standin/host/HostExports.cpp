@@ -197,6 +197,9 @@ std::uint64_t* nativeCall() {
         return results;
     }
 
+    if (TheWorld().beforeNative) {
+        TheWorld().beforeNative(native->name);
+    }
     const auto& handlers = Handlers();
     const auto handler = handlers.find(call.hash);
     if (handler != handlers.end()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct World {
     std::vector<std::string> hostCalls;
     // Unit tests call the plug-in's functions directly; a session never does.
     bool allowCallsOutsideRoutines = false;
+    // Called with the native's name before each native call is answered; a test may throw
+    // from it to play a native that fails inside the game.
+    std::function<void(const char* native)> beforeNative;
 
     Screen screen;
     Input input;
