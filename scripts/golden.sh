@@ -39,7 +39,7 @@ for entry in "${sessions[@]}"; do
         echo "golden: $name: wrote $golden ($(wc -l <"$golden") calls)"
     elif ! cmp -s "$trace" "$golden"; then
         # The first differing call, with its line number: the call that changed.
-        line=$(cmp "$trace" "$golden" 2>/dev/null | sed -n 's/.* line \([0-9]*\).*/\1/p')
+        line=$( (cmp "$trace" "$golden" 2>/dev/null || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
         line=${line:-$(($(wc -l <"$golden") + 1))}
         echo "golden: $name: call $line differs from $golden" >&2
         echo "  expected: $(sed -n "${line}p" "$golden")" >&2
