@@ -16,5 +16,8 @@ scripts/check-dll.sh build/windows-release/AddonVehicles.asi
 ctest --preset linux-debug
 ctest --preset linux-asan
 
+# Whole sessions whose native call traces are checked in.
+scripts/golden.sh build/linux-debug
+
 # The Windows build in a real Windows process, under Wine.
 scripts/wine-smoke.sh

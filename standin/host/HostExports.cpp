@@ -1,6 +1,6 @@
 // The stand-in's side of the platform boundary: the script host and the native call
 // protocol, as the plug-in sees them on Linux.
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,73 +29,13 @@ PendingCall pending;
 std::uint64_t results[4] = {};
 host::KeyboardHandler keyboardHandler = nullptr;
 
-// Floats print as their shortest decimal so the trace reads 0.1, not 0.100000001.
-nlohmann::ordered_json FloatJson(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::stod(std::string(text, end));
-}
-
-nlohmann::ordered_json ArgumentJson(char kind, std::uint64_t slot) {
-    switch (kind) {
-        case 'f': {
-            const auto bits = static_cast<std::uint32_t>(slot);
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            return FloatJson(value);
-        }
-        case 's': {
-            const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
-            return text == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
-        }
-        case 'p':
-            return "out";
-        default:
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot));
-    }
-}
-
-nlohmann::ordered_json ResultJson(ResultKind kind) {
-    const auto low = static_cast<std::uint32_t>(results[0]);
-    auto lowFloat = [](std::uint64_t slot) {
-        const auto bits = static_cast<std::uint32_t>(slot);
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    };
-    switch (kind) {
-        case ResultKind::Void:
-            return nullptr;
-        case ResultKind::Int:
-            return static_cast<std::int32_t>(low);
-        case ResultKind::UInt:
-            return low;
-        case ResultKind::Bool:
-            return low != 0;
-        case ResultKind::Float:
-            return FloatJson(lowFloat(results[0]));
-        case ResultKind::String: {
-            const char* text =
-                reinterpret_cast<const char*>(static_cast<std::uintptr_t>(results[0]));
-            return text == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
-        }
-        case ResultKind::UInt64:
-            return results[0];
-        case ResultKind::Vector:
-            return nlohmann::ordered_json::array({FloatJson(lowFloat(results[0])),
-                                                  FloatJson(lowFloat(results[1])),
-                                                  FloatJson(lowFloat(results[2]))});
-    }
-    return nullptr;
-}
-
 std::string HashText(std::uint64_t hash) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(hash));
     return text;
 }
 
-const char* RoutineName() {
+const char* RoutineNameText() {
     const std::string* name = Scheduler::CurrentName();
     return name != nullptr ? name->c_str() : "host";
 }
@@ -186,10 +126,14 @@ std::uint64_t* nativeCall() {
         Fail("call to unregistered native " + HashText(call.hash));
         return results;
     }
-    const int expected = static_cast<int>(std::strlen(native->arguments));
-    if (call.overflowed || call.count != expected) {
-        Fail(std::string("native ") + native->name + " (" + HashText(call.hash) + ") called with " +
-             std::to_string(call.count) + " arguments; it takes " + std::to_string(expected));
+    if (call.overflowed) {
+        Fail(std::string("native ") + native->name + " called with more than " +
+             std::to_string(kMaxArguments) + " arguments");
+        return results;
+    }
+    const std::string wrong = CheckArguments(*native, call.slots, call.count);
+    if (!wrong.empty()) {
+        Fail(wrong);
         return results;
     }
     if (Scheduler::CurrentName() == nullptr && !TheWorld().allowCallsOutsideRoutines) {
@@ -207,18 +151,18 @@ std::uint64_t* nativeCall() {
         handler->second(context);
     }
 
-    NativeCallRecord record;
-    record.frame = TheWorld().frame;
-    record.routine = RoutineName();
-    record.hash = call.hash;
-    record.name = native->name;
-    record.slots.assign(call.slots, call.slots + call.count);
-    record.arguments = nlohmann::ordered_json::array();
-    for (int i = 0; i < call.count; ++i) {
-        record.arguments.push_back(ArgumentJson(native->arguments[i], call.slots[i]));
-    }
-    record.result = ResultJson(native->result);
-    RecordCall(std::move(record));
+    // The record points at the plug-in's slots for as long as RecordCall runs.
+    std::uint64_t data[kMaxArguments + 3];
+    std::copy(call.slots, call.slots + call.count, data);
+    std::copy(results, results + native->resultSlots, data + call.count);
+    NativeCallRecord live{};
+    live.frame = TheWorld().frame;
+    live.routine = RoutineName::Of(RoutineNameText());
+    live.slotCount = static_cast<std::uint8_t>(call.count);
+    live.resultCount = static_cast<std::uint8_t>(native->resultSlots);
+    live.name = NativeName(native);
+    live.data = data;
+    RecordCall(live);
     return results;
 }
 

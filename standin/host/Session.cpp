@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/NativeRegistry.h"
 #include "host/Scheduler.h"
 
 namespace standin {
@@ -23,26 +24,17 @@ void Fail(const std::string& message) {
     failures.push_back(message);
 }
 
-void RecordCall(NativeCallRecord&& record) {
+void RecordCall(const NativeCallRecord& live) {
     Session* session = current;
     if (session == nullptr) {
         return;
     }
     if (session->trace_.is_open()) {
-        nlohmann::ordered_json line;
-        line["frame"] = record.frame;
-        line["routine"] = record.routine;
-        char hash[24];
-        std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(record.hash));
-        line["hash"] = hash;
-        line["name"] = record.name;
-        line["args"] = record.arguments;
-        line["result"] = record.result;
-        session->trace_ << line.dump() << '\n';
+        session->trace_ << live.TraceLine() << '\n';
     }
-    if (session->options_.keepCalls) {
-        session->calls_.push_back(std::move(record));
-    }
+    session->callCount_ += 1;
+    session->callsPerNative_[live.name.Native().index] += 1;
+    session->calls_.Add(live);
 }
 
 Session::Session(Options options) : options_(std::move(options)) {
@@ -52,6 +44,12 @@ Session::Session(Options options) : options_(std::move(options)) {
     }
     current = this;
     failures.clear();
+    calls_.Configure(options_.recording, options_.recordFrames);
+    callsPerNative_.assign(NativeDescriptors().size(), 0);
+    if (options_.recording == Recording::LastFrames && options_.recordFrames < 1) {
+        Fail("recording the last frames needs 1 frame or more, not " +
+             std::to_string(options_.recordFrames));
+    }
     World& world = TheWorld();
     world = World{};
     world.screen.width = options_.screenWidth;
@@ -153,12 +151,31 @@ void Session::TapControl(std::uint32_t control) {
 
 std::vector<const NativeCallRecord*> Session::CallsTo(std::uint64_t hash) const {
     std::vector<const NativeCallRecord*> found;
-    for (const auto& call : calls_) {
-        if (call.hash == hash) {
+    for (const auto& call : Calls()) {
+        if (call.Hash() == hash) {
             found.push_back(&call);
         }
     }
     return found;
+}
+
+std::uint64_t Session::CallCount(std::string_view nativeName) const {
+    for (const auto& [hash, native] : NativeDescriptors()) {
+        if (nativeName == native.name) {
+            return callsPerNative_[native.index];
+        }
+    }
+    return 0;
+}
+
+bool Session::RefuseSecondLoad() {
+    if (library_ == nullptr) {
+        return false;
+    }
+    Fail(
+        "load while the plug-in is loaded: the game's loader would answer the same module "
+        "without attaching it again; unload it first");
+    return true;
 }
 
 const std::vector<std::string>& Session::Failures() const {

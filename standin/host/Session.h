@@ -18,14 +18,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "host/CallRecord.h"
 #include "platform/Host.h"
 #include "world/World.h"
 
@@ -42,18 +43,11 @@ struct Options {
     std::uint32_t startTick = 100000;
     std::string configFile;   // becomes vehicleconfig.json in the game folder
     std::string soundFolder;  // becomes the game folder's sound folder
-    std::string traceFile;    // JSON Lines, one object per native call
-    bool keepCalls = true;    // keep every call in memory for Calls()
-};
-
-struct NativeCallRecord {
-    int frame;
-    std::string routine;
-    std::uint64_t hash;
-    std::string name;
-    std::vector<std::uint64_t> slots;  // as pushed
-    nlohmann::ordered_json arguments;
-    nlohmann::ordered_json result;
+    std::string traceFile;    // JSON Lines, one object per native call, whatever is recorded
+    // Which calls stay in memory for Calls(): all, the last `recordFrames` frames' (1 or
+    // more), or none. Counts of calls are kept either way.
+    Recording recording = Recording::All;
+    int recordFrames = 1;
 };
 
 class Session {
@@ -64,6 +58,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Loads the plug-in and runs its entry's attach; false (with Failures()) when it cannot.
+    // Loading while loaded is refused as a violation: the game's loader would answer the same
+    // module without attaching it again, which no test or script means to ask for.
     bool Load(const std::string& pluginPath);
     // Runs the entry's detach, ends the routines wherever they wait, unloads the library.
     void Unload();
@@ -87,8 +83,14 @@ public:
     void SetFrameStep(std::uint32_t milliseconds) { options_.frameStepMs = milliseconds; }
 
     World& world() { return TheWorld(); }
-    const std::vector<NativeCallRecord>& Calls() const { return calls_; }
+    // The recorded calls, oldest first (see Options::recording).
+    const std::deque<NativeCallRecord>& Calls() const { return calls_.Records(); }
     std::vector<const NativeCallRecord*> CallsTo(std::uint64_t hash) const;
+    // Calls made this session, recorded or not: all of them, or those to one native.
+    std::uint64_t CallCount() const { return callCount_; }
+    std::uint64_t CallCount(std::string_view nativeName) const;
+    // Distinct texts the recorded calls keep.
+    std::size_t RecordedTexts() const { return calls_.Texts(); }
     const std::vector<std::string>& Failures() const;
     // Names of the routines registered so far ("main", "vehicle"), and the keyboard handler.
     std::vector<std::string> RegisteredRoutines() const;
@@ -104,18 +106,22 @@ private:
     // At unload: anything the plug-in left registered is a violation, and is ended with
     // `end` (unwound while the plug-in's code is mapped, dropped once it is gone).
     void DropLeftRegistrations(void (Scheduler::*end)());
+    // A second Load while loaded is a violation (see Load).
+    bool RefuseSecondLoad();
 
     Options options_;
     void* library_ = nullptr;
     std::string pluginPath_;
     std::string gameFolder_;
     std::string previousFolder_;
-    std::vector<NativeCallRecord> calls_;
+    CallLog calls_;
+    std::uint64_t callCount_ = 0;
+    std::vector<std::uint64_t> callsPerNative_;  // by NativeDescriptor::index
     std::vector<std::pair<std::uint32_t, bool>> queuedKeys_;
     std::ofstream trace_;
     std::function<void()> frameObserver_;
 
-    friend void RecordCall(NativeCallRecord&& record);
+    friend void RecordCall(const NativeCallRecord& live);
 };
 
 // The session being run, if any.
@@ -128,7 +134,8 @@ void Fail(const std::string& message);
 void SetKeyboardHandler(host::KeyboardHandler handler);
 host::KeyboardHandler KeyboardHandler();
 
-// Hands one native call to the running session's recording.
-void RecordCall(NativeCallRecord&& record);
+// Hands one native call to the running session's recording, while its slots are the
+// plug-in's: the trace line is written and the call counted; the log keeps a copy.
+void RecordCall(const NativeCallRecord& live);
 
 }  // namespace standin

@@ -102,7 +102,13 @@ void Scheduler::End(Routine* routine) {
     }
 }
 
+// Routines are ended from the host's thread only, as on Windows: a routine ending itself
+// would wait for its own thread, and the baton would never come back.
 bool Scheduler::MayEndRoutines() const {
+    if (currentRoutineName != nullptr) {
+        Fail("scriptUnregister called from a script routine; the host ends routines itself");
+        return false;
+    }
     return true;
 }
 

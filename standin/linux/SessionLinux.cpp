@@ -52,6 +52,9 @@ void Session::PrepareGameFolder() {
 }
 
 bool Session::Load(const std::string& pluginPath) {
+    if (RefuseSecondLoad()) {
+        return false;
+    }
     if (gameFolder_.empty()) {
         PrepareGameFolder();
     }

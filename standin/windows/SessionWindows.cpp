@@ -54,6 +54,9 @@ void Session::LeaveGameFolder() {
 }
 
 bool Session::Load(const std::string& pluginPath) {
+    if (RefuseSecondLoad()) {
+        return false;
+    }
     if (gameFolder_.empty()) {
         PrepareGameFolder();
     }

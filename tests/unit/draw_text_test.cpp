@@ -12,10 +12,10 @@ protected:
         UnitSession::TearDown();
     }
     std::string Markup() const {
-        return LastCall(static_cast<std::uint64_t>(Native::VAR_STRING)).arguments[2];
+        return LastCall(static_cast<std::uint64_t>(Native::VAR_STRING)).Arguments()[2];
     }
     float DrawnX() const {
-        return LastCall(static_cast<std::uint64_t>(Native::BG_DISPLAY_TEXT)).arguments[1];
+        return LastCall(static_cast<std::uint64_t>(Native::BG_DISPLAY_TEXT)).Arguments()[1];
     }
 };
 
@@ -26,7 +26,7 @@ TEST_F(DrawTextTest, RightAlignedTextEndsAtItsMargin) {
               "LETTERSPACING='-1' SIZE='20'>~s~3 of 12</FONT></P><TEXTFORMAT>");
     EXPECT_EQ(DrawnX(), 0.0f);
     const auto& colour = LastCall(static_cast<std::uint64_t>(Native::BG_SET_TEXT_COLOR));
-    EXPECT_EQ(colour.arguments.dump(), "[144,144,144,230]");
+    EXPECT_EQ(colour.Arguments().dump(), "[144,144,144,230]");
 }
 
 TEST_F(DrawTextTest, CentredTextStartsLeftOfTheScreen) {

@@ -14,19 +14,19 @@ using NativeCall = UnitSession;
 TEST_F(NativeCall, ArgumentsFillOneSlotEachLowHalfOnly) {
     AttachEntity(-1, 42, 1.5f, -2.0f, 0.25f, 0.0f, 90.0f, -180.0f);
     const auto& call = LastCall(static_cast<std::uint64_t>(Native::ATTACH_ENTITY_TO_ENTITY));
-    ASSERT_EQ(call.slots.size(), 17u);
-    EXPECT_EQ(call.slots[0], 0x00000000FFFFFFFFull) << "-1 as a 32-bit pattern, high half zero";
-    EXPECT_EQ(call.slots[1], 42u);
-    EXPECT_EQ(call.slots[3], 0x3FC00000u) << "1.5f as its bit pattern";
-    EXPECT_EQ(call.slots[4], 0xC0000000u) << "-2.0f, high half still zero";
-    EXPECT_EQ(call.arguments.dump(), "[-1,42,0,1.5,-2.0,0.25,0.0,90.0,-180.0,0,1,1,0,0,1,0,0]");
+    ASSERT_EQ(call.Slots().size(), 17u);
+    EXPECT_EQ(call.Slots()[0], 0x00000000FFFFFFFFull) << "-1 as a 32-bit pattern, high half zero";
+    EXPECT_EQ(call.Slots()[1], 42u);
+    EXPECT_EQ(call.Slots()[3], 0x3FC00000u) << "1.5f as its bit pattern";
+    EXPECT_EQ(call.Slots()[4], 0xC0000000u) << "-2.0f, high half still zero";
+    EXPECT_EQ(call.Arguments().dump(), "[-1,42,0,1.5,-2.0,0.25,0.0,90.0,-180.0,0,1,1,0,0,1,0,0]");
 }
 
 TEST_F(NativeCall, StringsTravelAsAddressesAndResultsComeBackTyped) {
     EXPECT_EQ(HashName("INPUT_SPRINT"), 0x8FFC75D6u);
     const auto& call = LastCall(static_cast<std::uint64_t>(Native::GET_HASH_KEY));
-    EXPECT_EQ(call.arguments.dump(), R"(["INPUT_SPRINT"])");
-    EXPECT_EQ(call.result.get<std::uint32_t>(), 0x8FFC75D6u);
+    EXPECT_EQ(call.Arguments().dump(), R"(["INPUT_SPRINT"])");
+    EXPECT_EQ(call.Result().get<std::uint32_t>(), 0x8FFC75D6u);
 }
 
 TEST_F(NativeCall, Vector3ResultsReadThreeSlots) {

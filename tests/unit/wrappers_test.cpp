@@ -29,7 +29,7 @@ TEST_F(Wrappers, PositionsAndRotationsRoundTrip) {
     SetEntityRotation(prop, 10.0f, 0.0f, 270.0f);
     EXPECT_EQ(session->world().entities.Find(prop)->rotation.z, 270.0f);
     const auto& call = LastCall(static_cast<std::uint64_t>(Native::SET_ENTITY_ROTATION));
-    EXPECT_EQ(call.arguments.dump(), "[" + std::to_string(prop) + ",10.0,0.0,270.0,2,1]");
+    EXPECT_EQ(call.Arguments().dump(), "[" + std::to_string(prop) + ",10.0,0.0,270.0,2,1]");
 }
 
 TEST_F(Wrappers, AnAttachedPropRidesOnItsParentTurnedWithIt) {
