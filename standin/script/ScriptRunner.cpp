@@ -126,10 +126,9 @@ bool SoundSinceLastCheck(const World& world, ScriptRun& run, const std::string& 
                        [&](const SoundEvent& e) { return !e.stop && e.name == name; });
 }
 
+// Counted whatever the session keeps of its calls.
 bool AnyCall(const Session& session, const std::string& name) {
-    const auto& calls = session.Calls();
-    return std::any_of(calls.begin(), calls.end(),
-                       [&](const NativeCallRecord& call) { return call.name == name; });
+    return session.CallCount(name) > 0;
 }
 
 constexpr std::initializer_list<const char*> kExpectations = {

@@ -20,6 +20,8 @@ void Usage() {
                  "  --window WIDTH     game window width; 0: no game window\n"
                  "  --frames N         frames to run after the script (default 0)\n"
                  "  --trace FILE       write every native call as JSON Lines\n"
+                 "  --record WHAT      calls kept in memory: all (default), none, or a number N:\n"
+                 "                     the last N frames' (the trace gets every call)\n"
                  "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
                  "  --log FILE         write the session's and the plug-in's lines here\n"
                  "  --pictures DIR     folder for the script's pictures (default .)\n"
@@ -62,6 +64,16 @@ int main(int argc, char** argv) {
             options.traceFile = value();
         } else if (arg == "--world") {
             worldPath = value();
+        } else if (arg == "--record") {
+            const std::string what = value();
+            if (what == "all") {
+                options.recording = standin::Recording::All;
+            } else if (what == "none") {
+                options.recording = standin::Recording::None;
+            } else {
+                options.recording = standin::Recording::LastFrames;
+                options.recordFrames = std::stoi(what);
+            }
         } else if (arg == "--log") {
             logPath = value();
         } else if (arg == "--pictures") {
@@ -149,7 +161,7 @@ int main(int argc, char** argv) {
                       << session.RegisteredRoutines().size() << std::endl;
             ok = standin::RunScript(*commands, session, run) && session.RunFrames(extraFrames);
             std::cout << "frames run: " << session.world().frame
-                      << ", native calls: " << session.Calls().size() << std::endl;
+                      << ", native calls: " << session.CallCount() << std::endl;
             if (session.Loaded()) {
                 session.Unload();
                 std::cout << "unloaded the plug-in" << std::endl;
