@@ -13,6 +13,8 @@ struct Vec3 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
+struct Pose;  // world/Transform.h
+
 enum class EntityKind { Ped, Vehicle, Object };
 
 struct GameEntity {
@@ -20,12 +22,15 @@ struct GameEntity {
     EntityKind kind = EntityKind::Object;
     std::uint32_t model = 0;
     Vec3 position;  // world position while not attached
-    Vec3 rotation;  // degrees: pitch (x), roll (y), yaw (z)
-    Vec3 velocity;
+    Vec3 rotation;  // degrees: pitch (x), roll (y), yaw (z), rotation order 2 (Transform.h)
+    Vec3 velocity;  // metres a second, world axes; moves the entity while it is not attached
+    // Continuous forces applied since the last motion step, as an acceleration (m/s², world
+    // axes); the step applies and clears it (world/Motion.h).
+    Vec3 pendingAcceleration;
     bool visible = true;
     bool exists = true;
     // Attachment: the entity rides on `attachedTo` at `offset` (in the parent's frame)
-    // turned by `attachRotation`.
+    // turned by `attachRotation` (degrees, order 2), and does not move by itself.
     std::int32_t attachedTo = 0;
     Vec3 offset;
     Vec3 attachRotation;
@@ -47,6 +52,10 @@ struct LineTest {
     std::int32_t ignored;
 };
 
+// Attachments are followed at most this deep, so a cycle cannot hang the stand-in: past it,
+// the last entity reached counts as free.
+constexpr int kMaxAttachmentDepth = 16;
+
 // Every entity by handle; the player's ped is made with the world.
 struct Entities {
     std::map<std::int32_t, GameEntity> all;
@@ -58,9 +67,18 @@ struct Entities {
     GameEntity& Create(EntityKind kind, std::uint32_t model, Vec3 position);
     // The entity if it exists, else null.
     GameEntity* Find(std::int32_t handle);
-    // Where an entity is and how it is turned in the world, following its attachments.
-    Vec3 WorldPosition(const GameEntity& entity, int depth = 0) const;
-    Vec3 WorldRotation(const GameEntity& entity, int depth = 0) const;
+    // The entity it rides on, if it is attached to one that exists, else null.
+    const GameEntity* Parent(const GameEntity& entity) const;
+    // The free entity at the bottom of its chain of attachments (itself when free); null when
+    // the chain is a cycle. Chains are followed at most kMaxAttachmentDepth links.
+    const GameEntity* Root(const GameEntity& entity) const;
+    // Where an entity is and how it is turned in the world, following its attachments
+    // through chains (world/Transform.h has the convention and the composition).
+    Pose WorldPose(const GameEntity& entity) const;
+    Vec3 WorldPosition(const GameEntity& entity) const;
+    // Degrees in rotation order 2: a free entity's angles as set; an attached one's from
+    // its composed pose (middle turn within [-90, 90], the others within (-180, 180]).
+    Vec3 WorldRotation(const GameEntity& entity) const;
 };
 
 }  // namespace standin

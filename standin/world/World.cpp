@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "world/Transform.h"
+
 namespace standin {
 
 World& TheWorld() {
@@ -53,42 +55,61 @@ GameEntity* Entities::Find(std::int32_t handle) {
     return found == all.end() || !found->second.exists ? nullptr : &found->second;
 }
 
-namespace {
-
-// Turns a vector by rotation degrees: roll about y, then pitch about x, then yaw about z.
-Vec3 Rotate(Vec3 v, Vec3 degrees) {
-    constexpr float kRadians = 3.14159265358979f / 180.0f;
-    const float ry = degrees.y * kRadians, rx = degrees.x * kRadians, rz = degrees.z * kRadians;
-    Vec3 a{v.x * std::cos(ry) + v.z * std::sin(ry), v.y, -v.x * std::sin(ry) + v.z * std::cos(ry)};
-    Vec3 b{a.x, a.y * std::cos(rx) - a.z * std::sin(rx), a.y * std::sin(rx) + a.z * std::cos(rx)};
-    return Vec3{b.x * std::cos(rz) - b.y * std::sin(rz), b.x * std::sin(rz) + b.y * std::cos(rz),
-                b.z};
-}
-
-}  // namespace
-
-// Attachments are followed at most this deep, so a cycle cannot hang the stand-in.
-constexpr int kMaxAttachmentDepth = 16;
-
-Vec3 Entities::WorldRotation(const GameEntity& entity, int depth) const {
-    const auto parent = all.find(entity.attachedTo);
-    if (entity.attachedTo == 0 || parent == all.end() || depth >= kMaxAttachmentDepth) {
-        return entity.rotation;
+const GameEntity* Entities::Parent(const GameEntity& entity) const {
+    if (entity.attachedTo == 0 || entity.attachedTo == entity.handle) {
+        return nullptr;
     }
-    // Adding the angles is exact for turns about one axis, which is what the plug-in does.
-    const Vec3 base = WorldRotation(parent->second, depth + 1);
-    return Vec3{base.x + entity.attachRotation.x, base.y + entity.attachRotation.y,
-                base.z + entity.attachRotation.z};
+    const auto parent = all.find(entity.attachedTo);
+    return parent == all.end() || !parent->second.exists ? nullptr : &parent->second;
 }
 
-Vec3 Entities::WorldPosition(const GameEntity& entity, int depth) const {
-    const auto parent = all.find(entity.attachedTo);
-    if (entity.attachedTo == 0 || parent == all.end() || depth >= kMaxAttachmentDepth) {
+const GameEntity* Entities::Root(const GameEntity& entity) const {
+    const GameEntity* at = &entity;
+    for (int links = 0; links < kMaxAttachmentDepth; ++links) {
+        const GameEntity* parent = Parent(*at);
+        if (parent == nullptr) {
+            return at;
+        }
+        at = parent;
+    }
+    return Parent(*at) == nullptr ? at : nullptr;
+}
+
+Pose Entities::WorldPose(const GameEntity& entity) const {
+    // The chain from the entity down to what it rides on, bounded.
+    const GameEntity* chain[kMaxAttachmentDepth + 1];
+    int length = 0;
+    chain[length++] = &entity;
+    while (length <= kMaxAttachmentDepth) {
+        const GameEntity* parent = Parent(*chain[length - 1]);
+        if (parent == nullptr) {
+            break;
+        }
+        chain[length++] = parent;
+    }
+    // The last one reached stands where it was put; each above it rides on the one below.
+    const GameEntity& base = *chain[length - 1];
+    Pose pose;
+    pose.position = ToGlm(base.position);
+    pose.rotation = RotationMatrix(base.rotation);
+    for (int n = length - 2; n >= 0; --n) {
+        pose = pose.Compose(chain[n]->offset, chain[n]->attachRotation);
+    }
+    return pose;
+}
+
+Vec3 Entities::WorldPosition(const GameEntity& entity) const {
+    if (Parent(entity) == nullptr) {
         return entity.position;
     }
-    const Vec3 base = WorldPosition(parent->second, depth + 1);
-    const Vec3 turned = Rotate(entity.offset, WorldRotation(parent->second, depth + 1));
-    return Vec3{base.x + turned.x, base.y + turned.y, base.z + turned.z};
+    return ToVec3(WorldPose(entity).position);
+}
+
+Vec3 Entities::WorldRotation(const GameEntity& entity) const {
+    if (Parent(entity) == nullptr) {
+        return entity.rotation;
+    }
+    return RotationDegrees(WorldPose(entity).rotation);
 }
 
 void Input::BeginFrame() {
