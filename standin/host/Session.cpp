@@ -96,6 +96,7 @@ bool Session::RunFrames(int count) {
     World& world = TheWorld();
     for (int i = 0; i < count && failures.empty(); ++i) {
         world.frame += 1;
+        world.frameStepMs = options_.frameStepMs;  // motion steps by it, never by a clock
         AdvanceClock();
         const auto keys = std::move(queuedKeys_);
         queuedKeys_.clear();

@@ -137,6 +137,7 @@ void World::BeginFrame() {
 
 void World::EndFrame() {
     hud.EndFrame();
+    StepMotion(entities, ground, water, frameStepMs / 1000.0);
 }
 
 }  // namespace standin

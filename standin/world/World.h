@@ -14,6 +14,7 @@
 #include "world/Entities.h"
 #include "world/Hud.h"
 #include "world/Input.h"
+#include "world/Motion.h"
 #include "world/Streaming.h"
 
 namespace standin {
@@ -36,6 +37,9 @@ struct World {
     // Time: frame `frame` runs at tick `tick`.
     int frame = 0;
     std::uint32_t tick = 0;
+    // The frame step motion is stepped by (the session copies its own in every frame): the
+    // only time motion knows, so it is the same on every machine and at any real speed.
+    std::uint32_t frameStepMs = 16;
 
     // The script host functions the plug-in called, in order ("scriptRegister", ...).
     std::vector<std::string> hostCalls;
@@ -49,6 +53,9 @@ struct World {
     Input input;
     Hud hud;
     Entities entities;
+    // The planes entities rest on (world/Motion.h); a test or a session may move them.
+    Ground ground;
+    Water water;
     Streaming streaming;
     // Script globals by index; map nodes keep the addresses handed out stable.
     std::map<std::int32_t, std::uint64_t> globals;
@@ -57,6 +64,8 @@ struct World {
     AudioRecord audio;
 
     void BeginFrame();
+    // Ends the frame: the HUD's draw list becomes the last complete one, then motion steps
+    // every free entity by the frame step (world/Motion.h).
     void EndFrame();
 };
 

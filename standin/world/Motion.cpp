@@ -1,0 +1,109 @@
+#include "world/Motion.h"
+
+#include "world/Transform.h"
+
+namespace standin {
+
+double MassOf(EntityKind kind) {
+    switch (kind) {
+        case EntityKind::Ped:
+            return 80.0;
+        case EntityKind::Vehicle:
+            return 1500.0;
+        case EntityKind::Object:
+            return 20.0;
+    }
+    return 20.0;
+}
+
+namespace {
+
+bool Free(const Entities& entities, const GameEntity& entity) {
+    return entities.Parent(entity) == nullptr;
+}
+
+void Add(Vec3& to, const glm::dvec3& amount) {
+    to = ToVec3(ToGlm(to) + amount);
+}
+
+}  // namespace
+
+void ApplyForce(Entities& entities, GameEntity& entity, int forceType, const Vec3& vector,
+                bool directionRelative, bool forceRelative) {
+    entity.forces.push_back(vector);
+    const bool continuous = forceType == static_cast<int>(ForceType::Force) ||
+                            forceType == static_cast<int>(ForceType::ExternalForce);
+    const bool impulse = forceType == static_cast<int>(ForceType::Impulse) ||
+                         forceType == static_cast<int>(ForceType::ExternalImpulse);
+    if ((!continuous && !impulse) || !Free(entities, entity)) {
+        return;
+    }
+    glm::dvec3 amount = ToGlm(vector);
+    if (directionRelative) {
+        amount = entities.WorldPose(entity).rotation * amount;
+    }
+    if (!forceRelative) {
+        amount /= MassOf(entity.kind);
+    }
+    Add(continuous ? entity.pendingAcceleration : entity.velocity, amount);
+}
+
+Vec3 WorldVelocity(const Entities& entities, const GameEntity& entity) {
+    const GameEntity* root = entities.Root(entity);
+    return root == nullptr ? Vec3{} : root->velocity;
+}
+
+void SetVelocity(const Entities& entities, GameEntity& entity, const Vec3& velocity) {
+    if (Free(entities, entity)) {
+        entity.velocity = velocity;
+    }
+}
+
+void SetForwardSpeed(const Entities& entities, GameEntity& entity, float speed) {
+    if (Free(entities, entity)) {
+        entity.velocity = ToVec3(entities.WorldPose(entity).Forward() * static_cast<double>(speed));
+    }
+}
+
+float FloorHeight(const Ground& ground, const Water& water) {
+    return water.present && water.height > ground.height ? water.height : ground.height;
+}
+
+float HeightAboveGround(const Entities& entities, const GameEntity& entity, const Ground& ground) {
+    return entities.WorldPosition(entity).z - ground.height;
+}
+
+bool InWater(const Entities& entities, const GameEntity& entity, const Ground& ground,
+             const Water& water) {
+    return water.present && water.height > ground.height &&
+           entities.WorldPosition(entity).z <= water.height;
+}
+
+void StepMotion(Entities& entities, const Ground& ground, const Water& water, double seconds) {
+    const double floor = FloorHeight(ground, water);
+    for (auto& [handle, entity] : entities.all) {
+        if (!entity.exists || !Free(entities, entity)) {
+            entity.pendingAcceleration = Vec3{};
+            continue;
+        }
+        glm::dvec3 position = ToGlm(entity.position);
+        glm::dvec3 velocity = ToGlm(entity.velocity);
+        glm::dvec3 acceleration = ToGlm(entity.pendingAcceleration);
+        if (position.z > floor) {
+            acceleration.z -= kGravity;
+        }
+        velocity += acceleration * seconds;
+        position += velocity * seconds;
+        if (position.z < floor) {
+            position.z = floor;
+            if (velocity.z < 0.0) {
+                velocity.z = 0.0;
+            }
+        }
+        entity.position = ToVec3(position);
+        entity.velocity = ToVec3(velocity);
+        entity.pendingAcceleration = Vec3{};
+    }
+}
+
+}  // namespace standin
