@@ -22,6 +22,16 @@ ADDON_NATIVE(SET_ENTITY_COORDS,                       0x06843DA7060A026B, "ifffi
 ADDON_NATIVE(SET_ENTITY_ROTATION,                     0x9CC8314DFEDE441E, "ifffii",            void,          6)
 ADDON_NATIVE(ATTACH_ENTITY_TO_ENTITY,                 0x6B9BBD38AB0796DF, "iiiffffffiiiiiiii", void,          17)
 ADDON_NATIVE(APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS,    0x31DA7CEC5334DB37, "iifffiiii",         void,          9)
+ADDON_NATIVE(GET_ENTITY_ROTATION,                     0xE09CAF86C32CB48F, "ii",                Vector3,       2)
+ADDON_NATIVE(GET_ENTITY_HEADING,                      0xC230DD956E2F5507, "i",                 float,         1)
+ADDON_NATIVE(GET_ENTITY_FORWARD_VECTOR,               0x2412D9C05BB09B97, "i",                 Vector3,       1)
+ADDON_NATIVE(SET_ENTITY_VELOCITY,                     0x1C99BB7B6E96D16F, "ifff",              void,          4)
+ADDON_NATIVE(GET_ENTITY_VELOCITY,                     0x4805D2B1D8CF94A9, "ii",                Vector3,       2)
+ADDON_NATIVE(GET_ENTITY_SPEED,                        0xFB6BA510A533DF81, "i",                 float,         1)
+ADDON_NATIVE(GET_ENTITY_HEIGHT_ABOVE_GROUND,          0x0D3B5BAEA08F63E9, "i",                 float,         1)
+ADDON_NATIVE(IS_ENTITY_IN_WATER,                      0xDDE5C125AC446723, "i",                 std::int32_t,  1)
+// VEHICLE
+ADDON_NATIVE(SET_VEHICLE_FORWARD_SPEED,               0xF9F92AF49F12F6E7, "if",                void,          2)
 // FIRE
 ADDON_NATIVE(ADD_EXPLOSION,                           0x7D6F58F69DA92530, "fffifiif",          void,          8)
 // SHAPETEST

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "host/NativeRegistry.h"
+#include "world/Transform.h"
 #include "world/World.h"
 
 namespace standin {
@@ -13,6 +16,19 @@ Vec3 ReadVec3(NativeContext& call, int first) {
     return Vec3{call.Float(first), call.Float(first + 1), call.Float(first + 2)};
 }
 
+void ReturnVec3(NativeContext& call, const Vec3& v) {
+    Vector3 result;
+    result.x = v.x;
+    result.y = v.y;
+    result.z = v.z;
+    call.ReturnVector(result);
+}
+
+// The rotation order a call passes; the plug-in passes 2, the order entities keep.
+int Order(NativeContext& call, int argument) {
+    return call.Int(argument);
+}
+
 }  // namespace
 
 // Natives on entities that are gone, or never were, do nothing and answer zero, as the
@@ -20,12 +36,7 @@ Vec3 ReadVec3(NativeContext& call, int first) {
 void AddEntityNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::GET_ENTITY_COORDS>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
-            const Vec3 at = TheWorld().entities.WorldPosition(*entity);
-            Vector3 result;
-            result.x = at.x;
-            result.y = at.y;
-            result.z = at.z;
-            call.ReturnVector(result);
+            ReturnVec3(call, TheWorld().entities.WorldPosition(*entity));
         }
     };
     handlers[HashOf<Native::SET_ENTITY_COORDS>()] = [](NativeContext& call) {
@@ -33,9 +44,39 @@ void AddEntityNatives(NativeHandlers& handlers) {
             entity->position = ReadVec3(call, 1);
         }
     };
+    // Rotations: see world/Transform.h for the convention. Angles in order 2 are kept as
+    // passed; other orders are turned into order 2.
     handlers[HashOf<Native::SET_ENTITY_ROTATION>()] = [](NativeContext& call) {
         if (GameEntity* entity = Find(call, 0)) {
-            entity->rotation = ReadVec3(call, 1);
+            const Vec3 angles = ReadVec3(call, 1);
+            const int order = Order(call, 4);
+            entity->rotation =
+                order == kRotationOrder ? angles : RotationDegrees(RotationMatrix(angles, order));
+        }
+    };
+    handlers[HashOf<Native::GET_ENTITY_ROTATION>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const Entities& entities = TheWorld().entities;
+            const int order = Order(call, 1);
+            ReturnVec3(call, order == kRotationOrder
+                                 ? entities.WorldRotation(*entity)
+                                 : RotationDegrees(entities.WorldPose(*entity).rotation, order));
+        }
+    };
+    // The yaw, within [0, 360): in order 2 it is the heading of the forward vector.
+    handlers[HashOf<Native::GET_ENTITY_HEADING>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const Entities& entities = TheWorld().entities;
+            Vec3 angles = entities.WorldRotation(*entity);
+            if (std::abs(angles.x) > 90.0f) {  // set past the vertical: read it back canonical
+                angles = RotationDegrees(entities.WorldPose(*entity).rotation);
+            }
+            call.ReturnFloat(Wrap360(angles.z));
+        }
+    };
+    handlers[HashOf<Native::GET_ENTITY_FORWARD_VECTOR>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            ReturnVec3(call, ToVec3(TheWorld().entities.WorldPose(*entity).Forward()));
         }
     };
     handlers[HashOf<Native::ATTACH_ENTITY_TO_ENTITY>()] = [](NativeContext& call) {
@@ -46,14 +87,55 @@ void AddEntityNatives(NativeHandlers& handlers) {
             entity->attachRotation = ReadVec3(call, 6);
         }
     };
+    // Motion: see world/Motion.h for forces, velocities, the ground and the water.
+    // Pushed as entity, forceType, x, y, z, component, isDirectionRel, isForceRel, p8.
     handlers[HashOf<Native::APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS>()] = [](NativeContext& call) {
         if (GameEntity* entity = Find(call, 0)) {
-            const Vec3 force = ReadVec3(call, 2);
-            entity->forces.push_back(force);
-            // A unit mass: the push shows in the velocity at once.
-            entity->velocity.x += force.x;
-            entity->velocity.y += force.y;
-            entity->velocity.z += force.z;
+            ApplyForce(TheWorld().entities, *entity, call.Int(1), ReadVec3(call, 2), call.Bool(6),
+                       call.Bool(7));
+        }
+    };
+    handlers[HashOf<Native::SET_ENTITY_VELOCITY>()] = [](NativeContext& call) {
+        if (GameEntity* entity = Find(call, 0)) {
+            SetVelocity(TheWorld().entities, *entity, ReadVec3(call, 1));
+        }
+    };
+    // The database names the flag only "p1": we read 0 as world axes and anything else as
+    // the entity's own axes (right, forward, up).
+    handlers[HashOf<Native::GET_ENTITY_VELOCITY>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const Entities& entities = TheWorld().entities;
+            const Vec3 velocity = WorldVelocity(entities, *entity);
+            if (call.Int(1) == 0) {
+                ReturnVec3(call, velocity);
+            } else {
+                const glm::dmat3 rotation = entities.WorldPose(*entity).rotation;
+                ReturnVec3(call, ToVec3(glm::transpose(rotation) * ToGlm(velocity)));
+            }
+        }
+    };
+    handlers[HashOf<Native::GET_ENTITY_SPEED>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const glm::dvec3 velocity = ToGlm(WorldVelocity(TheWorld().entities, *entity));
+            call.ReturnFloat(static_cast<float>(glm::length(velocity)));
+        }
+    };
+    handlers[HashOf<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const World& world = TheWorld();
+            call.ReturnFloat(HeightAboveGround(world.entities, *entity, world.ground));
+        }
+    };
+    handlers[HashOf<Native::IS_ENTITY_IN_WATER>()] = [](NativeContext& call) {
+        if (const GameEntity* entity = Find(call, 0)) {
+            const World& world = TheWorld();
+            call.ReturnInt(InWater(world.entities, *entity, world.ground, world.water) ? 1 : 0);
+        }
+    };
+    // Vehicles only, as the game's: anything else is left as it is.
+    handlers[HashOf<Native::SET_VEHICLE_FORWARD_SPEED>()] = [](NativeContext& call) {
+        if (GameEntity* vehicle = Find(call, 0); vehicle && vehicle->kind == EntityKind::Vehicle) {
+            SetForwardSpeed(TheWorld().entities, *vehicle, call.Float(1));
         }
     };
     handlers[HashOf<Native::ADD_EXPLOSION>()] = [](NativeContext& call) {
