@@ -1,0 +1,319 @@
+// The stand-in world's transforms and motion: the rotation convention pinned by hand-worked
+// cases, attachments through chains, and deterministic motion driven through the natives as
+// the plug-in calls them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Native.h"
+#include "unit/UnitSession.h"
+#include "world/Transform.h"
+#include "world/World.h"
+
+namespace {
+
+using standin::EntityKind;
+using standin::Vec3;
+
+constexpr float kClose = 1e-4f;
+
+#define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance) \
+    do {                                                \
+        const auto v_ = (actual);                       \
+        EXPECT_NEAR(v_.x, (ex), (tolerance));           \
+        EXPECT_NEAR(v_.y, (ey), (tolerance));           \
+        EXPECT_NEAR(v_.z, (ez), (tolerance));           \
+    } while (false)
+
+Vec3 Turned(const Vec3& degrees, const Vec3& v, int order = standin::kRotationOrder) {
+    return standin::ToVec3(standin::RotationMatrix(degrees, order) * standin::ToGlm(v));
+}
+
+// --- The convention, as pure maths -------------------------------------------------------
+
+TEST(RotationConvention, YawTurnsForwardToTheLeft) {
+    EXPECT_VEC3_NEAR(Turned({0, 0, 90}, {0, 1, 0}), -1.0f, 0.0f, 0.0f, kClose);
+    EXPECT_VEC3_NEAR(Turned({0, 0, 90}, {1, 0, 0}), 0.0f, 1.0f, 0.0f, kClose);
+}
+
+TEST(RotationConvention, PitchRaisesTheNoseAndRollBanksRight) {
+    EXPECT_VEC3_NEAR(Turned({90, 0, 0}, {0, 1, 0}), 0.0f, 0.0f, 1.0f, kClose);
+    EXPECT_VEC3_NEAR(Turned({0, 90, 0}, {1, 0, 0}), 0.0f, 0.0f, -1.0f, kClose);
+}
+
+// Order 2 is R = Rz(yaw) · Rx(pitch) · Ry(roll): roll first, yaw last.
+TEST(RotationConvention, OrderTwoAppliesRollThenPitchThenYaw) {
+    // Pitched 30 up, then turned left a quarter: forward is (-cos 30, 0, sin 30). Yaw first
+    // would give (-1, 0, 0).
+    EXPECT_VEC3_NEAR(Turned({30, 0, 90}, {0, 1, 0}), -0.8660254f, 0.0f, 0.5f, kClose);
+    // Banked right a quarter, then turned left a quarter: the right side points down. Roll
+    // last would give (0, 1, 0).
+    EXPECT_VEC3_NEAR(Turned({0, 90, 90}, {1, 0, 0}), 0.0f, 0.0f, -1.0f, kClose);
+}
+
+TEST(RotationConvention, AnglesComeBackFromTheirMatrixInEveryOrder) {
+    // The middle turn within [-90, 90], the outer ones anywhere in (-180, 180].
+    const Vec3 angles[6] = {{20, -35, 150}, {120, -35, 60}, {20, -135, 60},
+                            {120, 35, -60}, {-20, 135, 60}, {-160, 35, 60}};
+    for (int order = 0; order < 6; ++order) {
+        SCOPED_TRACE(order);
+        const Vec3& a = angles[order];
+        const Vec3 back = standin::RotationDegrees(standin::RotationMatrix(a, order), order);
+        EXPECT_VEC3_NEAR(back, a.x, a.y, a.z, 1e-3f);
+    }
+    // Straight up (gimbal lock): the roll goes into the yaw, the pose stays the same.
+    const glm::dmat3 up = standin::RotationMatrix({90.0f, 30.0f, 0.0f});
+    const Vec3 locked = standin::RotationDegrees(up);
+    EXPECT_NEAR(locked.x, 90.0f, 1e-3f);
+    EXPECT_NEAR(locked.y, 0.0f, 1e-3f);
+    const glm::dmat3 again = standin::RotationMatrix(locked);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(again[c][r], up[c][r], 1e-6);
+        }
+    }
+}
+
+// --- Entities driven through the natives ------------------------------------------------
+
+class World : public test::UnitSession {
+protected:
+    standin::World& world() { return session->world(); }
+    Entity Make(EntityKind kind, Vec3 at, Vec3 rotation = {}) {
+        standin::GameEntity& entity = world().entities.Create(kind, 0, at);
+        entity.rotation = rotation;
+        return entity.handle;
+    }
+    standin::GameEntity& Get(Entity handle) { return *world().entities.Find(handle); }
+    static void Attach(Entity child, Entity parent, Vec3 offset, Vec3 rotation) {
+        CallNative<Native::ATTACH_ENTITY_TO_ENTITY>(child, parent, 0, offset.x, offset.y, offset.z,
+                                                    rotation.x, rotation.y, rotation.z, 0, 1, 1, 0,
+                                                    0, 1, 0, 0);
+    }
+    static Vector3 Coords(Entity entity) {
+        return CallNative<Native::GET_ENTITY_COORDS>(entity, 0, 0);
+    }
+    static Vector3 Rotation(Entity entity) {
+        return CallNative<Native::GET_ENTITY_ROTATION>(entity, 2);
+    }
+    static void Push(Entity entity, int type, Vec3 v, bool relativeDirection, bool relativeForce) {
+        CallNative<Native::APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS>(
+            entity, type, v.x, v.y, v.z, 1, relativeDirection, relativeForce, 1);
+    }
+};
+
+TEST_F(World, TheForwardVectorAndHeadingFollowTheYaw) {
+    const Entity cart = Make(EntityKind::Vehicle, {0, 0, 0});
+    CallNative<Native::SET_ENTITY_ROTATION>(cart, 0.0f, 0.0f, 90.0f, 2, 1);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_FORWARD_VECTOR>(cart), -1.0f, 0.0f, 0.0f,
+                     kClose);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_HEADING>(cart), 90.0f, kClose);
+    CallNative<Native::SET_ENTITY_ROTATION>(cart, 0.0f, 0.0f, -90.0f, 2, 1);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_HEADING>(cart), 270.0f, kClose);
+    EXPECT_VEC3_NEAR(Rotation(cart), 0.0f, 0.0f, -90.0f, kClose);
+}
+
+TEST_F(World, RotationsInAnotherOrderAreKeptAsTheSamePose) {
+    const Entity cart = Make(EntityKind::Vehicle, {0, 0, 0});
+    const Vec3 zyx{10.0f, 20.0f, 30.0f};
+    CallNative<Native::SET_ENTITY_ROTATION>(cart, zyx.x, zyx.y, zyx.z, 5, 1);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_ROTATION>(cart, 5), zyx.x, zyx.y, zyx.z, 1e-3f);
+    const Vec3 forward = Turned(zyx, {0, 1, 0}, 5);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_FORWARD_VECTOR>(cart), forward.x, forward.y,
+                     forward.z, kClose);
+}
+
+// A car banked 30 degrees to the right: a lamp 2 m above its roof leans out to the right, at
+// (2 sin 30, 0, 2 cos 30) from the car; one on its right side dips (cos 30, 0, -sin 30).
+TEST_F(World, AnAttachmentOnABankedParentLeansWithIt) {
+    const Entity car = Make(EntityKind::Vehicle, {100, 50, 10}, {0, 30, 0});
+    const Entity roof = Make(EntityKind::Object, {0, 0, 0});
+    const Entity side = Make(EntityKind::Object, {0, 0, 0});
+    Attach(roof, car, {0, 0, 2}, {0, 0, 0});
+    Attach(side, car, {1, 0, 0}, {0, 0, 0});
+    EXPECT_VEC3_NEAR(Coords(roof), 101.0f, 50.0f, 11.7320508f, kClose);
+    EXPECT_VEC3_NEAR(Coords(side), 100.8660254f, 50.0f, 9.5f, kClose);
+    EXPECT_VEC3_NEAR(Rotation(roof), 0.0f, 30.0f, 0.0f, kClose);
+}
+
+// A vehicle at (10, 20, 0) turned left a quarter (yaw 90) carries a body 2 m ahead and 1 m
+// up, itself turned a further quarter; on the body a wheel 1 m to its right and 0.5 m down,
+// rolled a quarter. By hand:
+//   body:  (10, 20, 0) + Rz(90)·(0, 2, 1) = (8, 20, 1), turned Rz(180);
+//   wheel: (8, 20, 1) + Rz(180)·(1, 0, -0.5) = (7, 20, 0.5), turned Rz(180)·Ry(90), which
+//          reads back as pitch 0, roll 90, yaw 180.
+TEST_F(World, APropOnAPropOnARotatedVehicleSitsWhereTheHandWorkingSays) {
+    const Entity vehicle = Make(EntityKind::Vehicle, {10, 20, 0}, {0, 0, 90});
+    const Entity body = Make(EntityKind::Object, {0, 0, 0});
+    const Entity wheel = Make(EntityKind::Object, {0, 0, 0});
+    Attach(body, vehicle, {0, 2, 1}, {0, 0, 90});
+    Attach(wheel, body, {1, 0, -0.5f}, {0, 90, 0});
+    EXPECT_VEC3_NEAR(Coords(body), 8.0f, 20.0f, 1.0f, kClose);
+    EXPECT_VEC3_NEAR(Coords(wheel), 7.0f, 20.0f, 0.5f, kClose);
+    const Vector3 turned = Rotation(wheel);
+    EXPECT_NEAR(turned.x, 0.0f, kClose);
+    EXPECT_NEAR(turned.y, 90.0f, kClose);
+    EXPECT_NEAR(std::abs(turned.z), 180.0f, kClose);
+    // The wheel's axle (its right, x) stands straight down; its forward points backwards.
+    EXPECT_VEC3_NEAR(standin::ToVec3(world().entities.WorldPose(Get(wheel)).Right()), 0.0f, 0.0f,
+                     -1.0f, kClose);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_FORWARD_VECTOR>(wheel), 0.0f, -1.0f, 0.0f,
+                     kClose);
+
+    // The chain moves with its base, and only the base is stepped.
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(vehicle, 5.0f);
+    ASSERT_TRUE(session->RunFrames(10));
+    EXPECT_VEC3_NEAR(Coords(vehicle), 10.0f - 0.8f, 20.0f, 0.0f, kClose);
+    EXPECT_VEC3_NEAR(Coords(wheel), 7.0f - 0.8f, 20.0f, 0.5f, kClose);
+    EXPECT_EQ(Get(wheel).position.x, 0.0f);  // its own position is not integrated
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(wheel), 5.0f, kClose);
+}
+
+TEST_F(World, AttachmentCyclesAreBounded) {
+    const Entity a = Make(EntityKind::Object, {1, 2, 3});
+    const Entity b = Make(EntityKind::Object, {4, 5, 6});
+    Attach(a, b, {1, 0, 0}, {0, 0, 0});
+    Attach(b, a, {1, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(world().entities.Root(Get(a)), nullptr);
+    const Vector3 at = Coords(a);  // answers, whatever it is
+    EXPECT_TRUE(std::isfinite(at.x));
+    ASSERT_TRUE(session->RunFrames(2));
+    EXPECT_EQ(Get(a).position.z, 3.0f);
+}
+
+// --- Motion ----------------------------------------------------------------------------
+
+// A car-sized vehicle facing west at 10 m/s covers 10 × 60 × 0.016 = 9.6 m in 60 frames.
+TEST_F(World, AVehicleGivenAForwardSpeedMovesTheExpectedDistance) {
+    const Entity car = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    session->SetFrameStep(16);
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 10.0f);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(car), 10.0f, kClose);
+    ASSERT_TRUE(session->RunFrames(60));
+    EXPECT_VEC3_NEAR(Coords(car), -9.6f, 0.0f, 0.0f, 1e-3f);
+    // The frame step is what counts, not the number of frames: 30 frames of 32 ms.
+    const Entity other = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(other, 10.0f);
+    session->SetFrameStep(32);
+    ASSERT_TRUE(session->RunFrames(30));
+    EXPECT_VEC3_NEAR(Coords(other), -9.6f, 0.0f, 0.0f, 1e-3f);
+}
+
+TEST_F(World, TheForwardSpeedIsForVehiclesOnly) {
+    const Entity crate = Make(EntityKind::Object, {0, 0, 0});
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(crate, 10.0f);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(crate), 0.0f);
+}
+
+// Semi-implicit Euler: after n frames of dt, z = z0 - g·dt²·n(n+1)/2.
+TEST_F(World, AnEntityReleasedAboveTheGroundFallsAndRestsOnIt) {
+    world().ground.height = 5.0f;
+    const Entity crate = Make(EntityKind::Object, {3, 4, 15});
+    ASSERT_TRUE(session->RunFrames(30));
+    const double dt = 0.016;
+    EXPECT_NEAR(Coords(crate).z, 15.0 - standin::kGravity * dt * dt * 30 * 31 / 2, 1e-3);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(crate, 0).z, -standin::kGravity * dt * 30,
+                1e-3);
+    ASSERT_TRUE(session->RunFrames(200));
+    EXPECT_VEC3_NEAR(Coords(crate), 3.0f, 4.0f, 5.0f, 0.0f);
+    EXPECT_EQ(Get(crate).velocity.z, 0.0f);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(crate), 0.0f);
+}
+
+TEST_F(World, PedsStandingOnTheGroundStayPut) {
+    const Entity player = world().entities.playerPed;
+    ASSERT_TRUE(session->RunFrames(100));
+    EXPECT_VEC3_NEAR(Coords(player), 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(player), 0.0f);
+}
+
+// The plug-in's push: force type 1 (an impulse), (0, 0, f), direction and force relative.
+// On an entity banked a quarter to the right its up is east, so the push goes east.
+TEST_F(World, AForceWithARelativeDirectionPushesAlongTheEntitysOwnAxes) {
+    const Entity banked = Make(EntityKind::Vehicle, {0, 0, 50}, {0, 90, 0});
+    Push(banked, 1, {0, 0, 2.5f}, true, true);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(banked, 0), 2.5f, 0.0f, 0.0f, kClose);
+    // Relative to itself, the velocity is still straight up.
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(banked, 1), 0.0f, 0.0f, 2.5f, kClose);
+
+    // Turned left a quarter: its forward is west. In world axes the same push goes north.
+    const Entity turned = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    Push(turned, 1, {0, 3, 0}, true, true);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(turned, 0), -3.0f, 0.0f, 0.0f, kClose);
+    Push(turned, 1, {0, 3, 0}, false, true);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(turned, 0), -3.0f, 3.0f, 0.0f, kClose);
+}
+
+TEST_F(World, AForceNotPerKilogramIsDividedByTheMassAndAContinuousOneActsForAFrame) {
+    const Entity car = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    const double mass = standin::MassOf(EntityKind::Vehicle);
+    Push(car, 1, {0, static_cast<float>(2.0 * mass), 0}, true, false);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(car, 0), -2.0f, 0.0f, 0.0f, kClose);
+
+    // A continuous force of 100 m/s² forward for one 16 ms frame adds 1.6 m/s, once.
+    const Entity cart = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    Push(cart, 0, {0, 100, 0}, true, true);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(cart), 0.0f);
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(cart, 0), -1.6f, 0.0f, 0.0f, kClose);
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(cart), 1.6f, kClose);
+    EXPECT_EQ(Get(cart).forces.size(), 1u);
+}
+
+TEST_F(World, HeightAboveGroundAndWater) {
+    world().ground.height = 1.0f;
+    const Entity crate = Make(EntityKind::Object, {0, 0, 6});
+    const Entity player = world().entities.playerPed;
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(crate), 5.0f);
+    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(player), 0);  // no water
+
+    world().water.present = true;
+    world().water.height = 3.0f;
+    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);  // above the surface
+    // The ped, below the surface, is held up by it and swims there.
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_EQ(Coords(player).z, 3.0f);
+    EXPECT_NE(CallNative<Native::IS_ENTITY_IN_WATER>(player), 0);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(player), 2.0f);
+    // The crate falls onto the water and floats.
+    ASSERT_TRUE(session->RunFrames(120));
+    EXPECT_EQ(Coords(crate).z, 3.0f);
+    EXPECT_NE(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);
+
+    // Water below the ground is no water.
+    world().ground.height = 4.0f;
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_EQ(Coords(crate).z, 4.0f);
+    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);
+}
+
+TEST_F(World, TheSpeedIsTheLengthOfTheVelocity) {
+    const Entity crate = Make(EntityKind::Object, {0, 0, 100}, {0, 0, 90});
+    CallNative<Native::SET_ENTITY_VELOCITY>(crate, 3.0f, 4.0f, 12.0f);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(crate), 13.0f);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(crate, 0), 3.0f, 4.0f, 12.0f, 0.0f);
+    // In its own axes (right is north, forward is west): 4 right, 3 back, 12 up.
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(crate, 1), 4.0f, -3.0f, 12.0f, kClose);
+    ASSERT_TRUE(session->RunFrames(5));
+    const Vector3 v = CallNative<Native::GET_ENTITY_VELOCITY>(crate, 0);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(crate),
+                std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), kClose);
+}
+
+TEST_F(World, MotionIsTheSameEveryRun) {
+    auto run = [this] {
+        const Entity crate = Make(EntityKind::Object, {0, 0, 20}, {10, 20, 30});
+        Push(crate, 1, {1, 2, 3}, true, true);
+        Push(crate, 0, {0, 40, 0}, true, true);
+        EXPECT_TRUE(session->RunFrames(50));
+        return Get(crate).position;
+    };
+    const Vec3 first = run();
+    const Vec3 second = run();
+    EXPECT_EQ(first.x, second.x);
+    EXPECT_EQ(first.y, second.y);
+    EXPECT_EQ(first.z, second.z);
+}
+
+}  // namespace
