@@ -72,6 +72,11 @@ void AddHudNatives(NativeHandlers& handlers) {
             prompt->standardMode = call.Int(1);
         }
     };
+    handlers[HashOf<Native::UI_PROMPT_SET_ATTRIBUTE>()] = [](NativeContext& call) {
+        if (Prompt* prompt = FindPrompt(call.Int(0))) {
+            prompt->attributes[call.Int(1)] = call.Bool(2);
+        }
+    };
     handlers[HashOf<Native::UI_PROMPT_REGISTER_END>()] = [](NativeContext& call) {
         if (Prompt* prompt = FindPrompt(call.Int(0))) {
             prompt->registered = true;

@@ -48,6 +48,7 @@ struct Prompt {
     bool enabled = true;
     int priority = 0;
     int standardMode = 0;
+    std::map<int, bool> attributes;  // attribute number: on or off
 };
 
 struct SoundEvent {
@@ -74,6 +75,10 @@ struct Hud {
     std::map<std::uint32_t, PromptCompletion> promptCompletion;
 
     std::vector<SoundEvent> sounds;
+
+    // Help texts (the game's cached objective): the one set, and each shown, in order.
+    std::string cachedObjective;
+    std::vector<std::string> objectivesShown;
 
     // Game strings made this frame; their addresses stay valid until the frame ends.
     std::deque<std::string> strings;
