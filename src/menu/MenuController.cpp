@@ -60,7 +60,9 @@ bool PromptOrControl(std::int32_t prompt, bool rawPress) {
 
 bool IsShiftHeld() {
     const KeyRecord& shift = KeyboardState[VK_SHIFT];
-    return host::GetTickCount() < shift.time + kShiftWindowMs && shift.isUpNow == 0;
+    const std::uint32_t time = shift.time.load(std::memory_order_acquire);
+    return host::GetTickCount() < time + kShiftWindowMs &&
+           shift.isUpNow.load(std::memory_order_relaxed) == 0;
 }
 
 }  // namespace
@@ -154,8 +156,9 @@ void MenuController::SampleInput() {
 
     const std::uint32_t now = host::GetTickCount();
     KeyRecord& f7 = KeyboardState[VK_F7];
-    if (now < f7.time + kToggleWindowMs && f7.isUpNow != 0) {
-        f7 = KeyRecord{};  // consume the release so it toggles once
+    const std::uint32_t f7Time = f7.time.load(std::memory_order_acquire);
+    if (now < f7Time + kToggleWindowMs && f7.isUpNow.load(std::memory_order_relaxed) != 0) {
+        ClearKeyRecord(f7);  // consume the release so it toggles once
         toggleRequested = true;
     } else {
         toggleRequested =

@@ -10,11 +10,19 @@ void OnKeyboardMessage(std::uint32_t key, std::uint16_t /*repeats*/, std::uint8_
     if (key >= static_cast<std::uint32_t>(kKeyCount)) {
         return;
     }
-    // Plain field stores: the menu reads these from another routine without a lock and
-    // may see a record half overwritten, which at worst delays one toggle by a frame.
+    // Called on the window's thread while the menu routine may be reading this record;
+    // the store order is why that is safe (see KeyRecord).
     KeyRecord& record = KeyboardState[key];
-    record.time = host::GetTickCount();
-    record.withAlt = isWithAlt;
-    record.wasDownBefore = wasDownBefore;
-    record.isUpNow = isUpNow;
+    const std::uint32_t now = host::GetTickCount();
+    record.withAlt.store(isWithAlt, std::memory_order_relaxed);
+    record.wasDownBefore.store(wasDownBefore, std::memory_order_relaxed);
+    record.isUpNow.store(isUpNow, std::memory_order_relaxed);
+    record.time.store(now, std::memory_order_release);
+}
+
+void ClearKeyRecord(KeyRecord& record) {
+    record.time.store(0, std::memory_order_relaxed);
+    record.withAlt.store(0, std::memory_order_relaxed);
+    record.wasDownBefore.store(0, std::memory_order_relaxed);
+    record.isUpNow.store(0, std::memory_order_relaxed);
 }

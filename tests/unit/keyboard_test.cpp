@@ -8,7 +8,9 @@ class Keyboard : public UnitSession {
 protected:
     void SetUp() override {
         UnitSession::SetUp();
-        std::fill(std::begin(KeyboardState), std::end(KeyboardState), KeyRecord{});
+        for (KeyRecord& record : KeyboardState) {
+            ClearKeyRecord(record);
+        }
     }
 };
 
