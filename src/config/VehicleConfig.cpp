@@ -1,7 +1,9 @@
 #include "config/VehicleConfig.h"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 
 nlohmann::json VehicleConfig;
@@ -35,6 +37,19 @@ float AsFloat(const json& value, const std::string& where) {
     // The library reads true and false as 1 and 0 where a number is asked for.
     if (!value.is_number() && !value.is_boolean()) {
         Mismatch(where, "a number", value);
+    }
+    // Converting a number beyond the float range to float is undefined, so such a value is
+    // a mistake of the file like any other. Integers beyond it cannot be written in JSON's
+    // 64-bit integers, so only the stored double needs the check.
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (number > std::numeric_limits<float>::max() ||
+            number < std::numeric_limits<float>::lowest()) {
+            char found[32];
+            char* end = std::to_chars(found, found + sizeof found, number).ptr;
+            throw ConfigReadError(where + ": expected a number within the float range, found " +
+                                  std::string(found, end));
+        }
     }
     return value.get<float>();
 }

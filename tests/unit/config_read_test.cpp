@@ -1,6 +1,9 @@
 // Reading one vehicle's keys: every mistake becomes one line naming file, vehicle and key.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "config/VehicleConfig.h"
 
 namespace {
@@ -98,6 +101,44 @@ TEST_F(ConfigRead, NullDocumentBehavesAsEmpty) {
     EXPECT_EQ(
         ErrorOf([] { ReadString("Roadster", "type"); }),
         R"(vehicleconfig.json: vehicle "Roadster": key "type": expected a string, found null)");
+}
+
+TEST_F(ConfigRead, NumbersBeyondTheFloatRangeAreMistakesOfTheFile) {
+    VehicleConfig = nlohmann::json::parse(R"({"Config": {"Vehicles": {"Comet": {
+        "topSpeed": 1e39, "accelMultiplier": -1e39, "frontDistanceToGrnd": 3.5e38,
+        "rearDistanceToGrnd": 3.4028234663852886e38, "rearSuspensionLowerLimit": -3.4028234663852886e38,
+        "frontSuspensionLowerLimit": 18446744073709551615, "frontSuspensionUpperLimit": 1e-50,
+        "attachOffsets": [0, 0, 0, 1e300],
+        "cloneOffsets": {"x": 0, "rz": 4e38},
+        "exhaustOffsets": [{"x": 0}, {"x": 0, "y": -5e38}]}}}})");
+    struct Case {
+        std::function<void()> read;
+        const char* message;  // "": reads without an error
+    };
+    const Case cases[] = {
+        {[] { ReadFloat("Comet", "topSpeed"); },
+         R"(vehicleconfig.json: vehicle "Comet": key "topSpeed": expected a number within the float range, found 1e+39)"},
+        {[] { ReadFloat("Comet", "accelMultiplier"); },
+         R"(vehicleconfig.json: vehicle "Comet": key "accelMultiplier": expected a number within the float range, found -1e+39)"},
+        {[] { ReadFloat("Comet", "frontDistanceToGrnd"); },
+         R"(vehicleconfig.json: vehicle "Comet": key "frontDistanceToGrnd": expected a number within the float range, found 3.5e+38)"},
+        {[] { ReadFloatAt("Comet", "attachOffsets", 3); },
+         R"(vehicleconfig.json: vehicle "Comet": key "attachOffsets"[3]: expected a number within the float range, found 1e+300)"},
+        {[] { ReadOffset("Comet", "cloneOffsets", "rz"); },
+         R"(vehicleconfig.json: vehicle "Comet": key "cloneOffsets".rz: expected a number within the float range, found 4e+38)"},
+        {[] { ReadOffsetAt("Comet", "exhaustOffsets", 1, "y"); },
+         R"(vehicleconfig.json: vehicle "Comet": key "exhaustOffsets"[1].y: expected a number within the float range, found -5e+38)"},
+        // The edges of the range, the largest integer and a tiny number still read.
+        {[] { ReadFloat("Comet", "rearDistanceToGrnd"); }, ""},
+        {[] { ReadFloat("Comet", "rearSuspensionLowerLimit"); }, ""},
+        {[] { ReadFloat("Comet", "frontSuspensionLowerLimit"); }, ""},
+        {[] { ReadFloat("Comet", "frontSuspensionUpperLimit"); }, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(c.read), c.message);
+    }
+    EXPECT_EQ(ReadFloat("Comet", "rearDistanceToGrnd"), std::numeric_limits<float>::max());
+    EXPECT_EQ(ReadFloat("Comet", "rearSuspensionLowerLimit"), std::numeric_limits<float>::lowest());
 }
 
 }  // namespace
