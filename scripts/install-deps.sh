@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          g++-mingw-w64-x86-64 clang-format librsvg2-bin libglm-dev)
+          g++-mingw-w64-x86-64 clang-format librsvg2-bin libglm-dev llvm)
 if [ $# -gt 0 ]; then
     packages=("$@")
 fi

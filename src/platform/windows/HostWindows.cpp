@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/Host.h"
+#include "platform/windows/ScriptHostNames.h"
 
 namespace {
 
@@ -40,20 +41,18 @@ bool BindScriptHost() {
         return false;
     }
     ScriptHostFunctions bound{};
+    using namespace scripthost;
     const bool complete =
-        Bind(library, "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z", bound.scriptRegister) &&
-        Bind(library, "?scriptRegisterAdditionalThread@@YAXPEAUHINSTANCE__@@P6AXXZ@Z",
-             bound.scriptRegisterAdditionalThread) &&
-        Bind(library, "?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z", bound.scriptUnregister) &&
-        Bind(library, "?scriptWait@@YAXK@Z", bound.scriptWait) &&
-        Bind(library, "?keyboardHandlerRegister@@YAXP6AXKGEHHHH@Z@Z",
-             bound.keyboardHandlerRegister) &&
-        Bind(library, "?keyboardHandlerUnregister@@YAXP6AXKGEHHHH@Z@Z",
-             bound.keyboardHandlerUnregister) &&
-        Bind(library, "?nativeInit@@YAX_K@Z", bound.nativeInit) &&
-        Bind(library, "?nativePush64@@YAX_K@Z", bound.nativePush64) &&
-        Bind(library, "?nativeCall@@YAPEA_KXZ", bound.nativeCall) &&
-        Bind(library, "?getGlobalPtr@@YAPEA_KH@Z", bound.getGlobalPtr);
+        Bind(library, kScriptRegister, bound.scriptRegister) &&
+        Bind(library, kScriptRegisterAdditionalThread, bound.scriptRegisterAdditionalThread) &&
+        Bind(library, kScriptUnregister, bound.scriptUnregister) &&
+        Bind(library, kScriptWait, bound.scriptWait) &&
+        Bind(library, kKeyboardHandlerRegister, bound.keyboardHandlerRegister) &&
+        Bind(library, kKeyboardHandlerUnregister, bound.keyboardHandlerUnregister) &&
+        Bind(library, kNativeInit, bound.nativeInit) &&
+        Bind(library, kNativePush64, bound.nativePush64) &&
+        Bind(library, kNativeCall, bound.nativeCall) &&
+        Bind(library, kGetGlobalPtr, bound.getGlobalPtr);
     // All or nothing: a host missing one function is not one we can safely call.
     if (!complete) {
         return false;
