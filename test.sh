@@ -5,16 +5,19 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
-for preset in linux-debug linux-asan windows-release; do
+for preset in linux-debug linux-asan linux-tsan windows-release; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
 
 scripts/check-format.sh
+# The stand-in's copy of the public database's rows for our natives is what the list makes.
+scripts/extract-natives.py --check
 scripts/check-dll.sh build/windows-release/AddonVehicles.asi
 
 ctest --preset linux-debug
 ctest --preset linux-asan
+ctest --preset linux-tsan
 
 # Whole sessions whose native call traces are checked in.
 scripts/golden.sh build/linux-debug
