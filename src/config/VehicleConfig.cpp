@@ -146,6 +146,22 @@ bool ReadConfigBool(const std::string& key) {
     return value.get<bool>();
 }
 
+bool HasKey(const std::string& vehicle, const std::string& key) {
+    const json& entry = VehicleEntry(vehicle);
+    return entry.is_object() && entry.contains(key);
+}
+
+std::size_t ReadArrayLength(const std::string& vehicle, const std::string& key) {
+    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+    if (value.is_null()) {
+        return 0;
+    }
+    if (!value.is_array()) {
+        Mismatch(Location(vehicle, Quoted(key)), "an array", value);
+    }
+    return value.size();
+}
+
 void ReportConfigError(const std::string& line) {
     static std::set<std::string> reported;
     if (reported.insert(line).second) {

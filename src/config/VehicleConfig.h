@@ -40,6 +40,10 @@ float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size
                    const char* member);
 // "Config" -> key, a boolean such as "AltHandling".
 bool ReadConfigBool(const std::string& key);
+// Whether the entry has `key` at all, whatever its value; never leaves a member behind.
+bool HasKey(const std::string& vehicle, const std::string& key);
+// How many elements the array `key` holds; an absent (or null) key holds none.
+std::size_t ReadArrayLength(const std::string& vehicle, const std::string& key);
 
 // Writes a configuration error line to standard error, once per distinct line: per-frame
 // readers meet the same error every frame and must not flood the output.

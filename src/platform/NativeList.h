@@ -69,4 +69,21 @@ ADDON_NATIVE(DISPLAY_RADAR,                           0x1B3DA717B9AFF828, "i",  
 // AUDIO
 ADDON_NATIVE(STOP_SOUND_WITH_NAME,                    0x0F2A2175734926D8, "ss",                void,          2)
 ADDON_NATIVE(PLAY_SOUND_FRONTEND,                     0x67C540AA08E4A6F5, "ssii",              void,          4)
+// VEHICLE ASSEMBLY: making, seating, hiding and deleting the add-on vehicle's entities
+ADDON_NATIVE(PLAYER_PED_ID,                           0x096275889B8E0EE0, "",                  std::int32_t,  0)
+ADDON_NATIVE(CREATE_OBJECT,                           0x509D5878EB39E842, "ifffiiiii",         std::int32_t,  9)
+ADDON_NATIVE(CREATE_VEHICLE,                          0xAF35D0D2583051B0, "iffffiiii",         std::int32_t,  9)
+ADDON_NATIVE(DOES_ENTITY_EXIST,                       0xD42BD6EB2E0F1677, "i",                 bool,          1)
+ADDON_NATIVE(DELETE_ENTITY,                           0x4CD38C78BD19A497, "p",                 void,          1)
+ADDON_NATIVE(DELETE_PED,                              0xCC0EF140F99365C5, "p",                 void,          1)
+ADDON_NATIVE(SET_ENTITY_VISIBLE,                      0x1794B4FCC84D812F, "ii",                void,          2)
+ADDON_NATIVE(FREEZE_ENTITY_POSITION,                  0x7D9EFB7AD6B19754, "ii",                void,          2)
+ADDON_NATIVE(SET_VEHICLE_LIGHTS,                      0x629F0A0E952CAE7D, "ii",                void,          2)
+ADDON_NATIVE(SET_VEHICLE_ENGINE_ON,                   0xB64CFA14CB9A2E78, "iii",               void,          3)
+ADDON_NATIVE(TASK_WARP_PED_INTO_VEHICLE,              0x9A7D091411C5F684, "iii",               void,          3)
+ADDON_NATIVE(WARP_PED_OUT_OF_VEHICLE,                 0xE0B61ED8BB37712F, "i",                 void,          1)
+ADDON_NATIVE(UILOG_SET_CACHED_OBJECTIVE,              0xFA233F8FE190514C, "s",                 void,          1)
+ADDON_NATIVE(UILOG_PRINT_CACHED_OBJECTIVE,            0xE9990552DEC71600, "",                  void,          0)
+ADDON_NATIVE(UILOG_CLEAR_HAS_DISPLAYED_CACHED_OBJECTIVE, 0xA3108D6981A5CADB, "",               void,          0)
+ADDON_NATIVE(UILOG_CLEAR_CACHED_OBJECTIVE,            0xDFF0D417277B41F8, "",                  void,          0)
 // clang-format on

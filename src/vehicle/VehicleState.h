@@ -1,14 +1,114 @@
+// The one add-on vehicle: everything a spawn creates is recorded in ActiveVehicle until
+// removal deletes it, and VehicleManager holds what outlives any one vehicle.
+//
+// Both routines read these records without locks. A spawn yields while models load, so
+// the vehicle routine may see a half-built vehicle: readers test `vehicle` (or
+// `driverSeated`) first and walk the lists as they stand.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// State that outlives any one vehicle; created at load and never replaced. Its fields
-// arrive with vehicle assembly.
-struct VehicleManager {};
+#include "platform/Native.h"
 
+struct ActiveVehicleRecord {
+    // From the vehicle's entry; kept after removal until the next spawn replaces them.
+    std::string name;
+    std::string type;
+    std::string soundType;
+    std::string weaponType;
+
+    Entity bodyObject = 0;  // the visible body prop
+    Entity vehicle = 0;     // the hidden base vehicle carrying it; 0 while none exists
+
+    // Element i of an offsets list belongs to element i of its entity list. Offsets are
+    // appended before their props are made, so an offsets list is never the shorter one.
+    std::vector<Entity> frontWheels;
+    std::vector<Entity> rearWheels;
+    std::vector<Vector3> frontWheelOffsets;
+    std::vector<Vector3> rearWheelOffsets;
+    std::vector<Entity> exhausts;
+    std::vector<Entity> headlights;
+    std::vector<Entity> brakelights;
+
+    Vector3 cloneOffset;    // where the driver figure sits on the body
+    Vector3 cloneRotation;  // and how it is turned
+    Entity driverClone = 0;
+    bool driverSeated = false;
+
+    std::vector<Entity> propellers;
+    std::vector<Vector3> propellerOffsets;
+    std::vector<Vector3> propellerRotations;
+    std::vector<Entity> topBlades;
+    std::vector<Vector3> topBladeOffsets;
+    std::vector<Entity> rearBlades;
+    std::vector<Vector3> rearBladeOffsets;
+
+    Entity cargobobDoor = 0;
+    Entity cargobobFrontBlade = 0;
+    Entity cargobobRearBlade = 0;
+    Vector3 cargobobFrontBladeOffset;
+    Vector3 cargobobRearBladeOffset;
+    Vector3 cargobobDoorOffset;
+    Vector3 cargobobDoorRotation;
+
+    Entity ospreyDoor = 0;
+    Vector3 ospreyDoorOffset;
+    Entity ospreyLeftThruster = 0;
+    Vector3 ospreyLeftThrusterOffset;
+    Entity ospreyRightThruster = 0;
+    Vector3 ospreyRightThrusterOffset;
+    Entity ospreyLeftBlade = 0;
+    Vector3 ospreyLeftBladeOffset;  // on the left thruster
+    Entity ospreyRightBlade = 0;
+    Vector3 ospreyRightBladeOffset;  // on the right thruster
+
+    Entity tankTop = 0;
+    Vector3 tankTopOffset;
+
+    bool engineRunning = false;
+    float currentSpeed = 0.0f;  // metres per second
+    bool horseAttached = false;
+};
+
+// Control and animation state that outlives a vehicle: a new vehicle starts from where the
+// last one left its rotors, doors and camera.
+struct VehicleManager {
+    float rotorSpeed = 0.0f;
+    float rotorSpeedMax = 3.2f;
+    float rotorSpeedCap = 17.8816f;  // metres per second
+    float rotorSpinUp = 0.005f;
+    float rotorAngle = 0.0f;  // degrees
+    float lift = 0.0f;
+    float liftDecay = 0.02f;
+    bool doorOpen = false;
+    float cargoDoorOpenAngle = 50.0f;  // degrees
+    float doorStep = 1.0f;             // degrees per frame
+    float doorAngle = 0.0f;            // degrees
+    float rampOpenAngle = 34.0f;       // degrees
+    bool forwardFlight = false;
+    bool thrustersForward = false;
+    float thrusterTiltTarget = 0.0f;  // degrees
+    float thrusterTilt = 0.0f;        // degrees
+    float thrusterTiltStep = 1.0f;    // degrees per frame
+    std::string exhaustAsset = "core";
+    std::string exhaustEffect = "ent_amb_smoke_cabin";
+    bool exhaustSmokeOn = false;
+    std::vector<std::int32_t> exhaustEffects;
+    // The first seated frame after a spawn counts as a press of the engine key.
+    bool engineTogglePending = true;
+    bool cloneVisible = false;
+    std::int32_t cameraDistanceIndex = 1;  // 1-based, into "ThirdPersonCamDistances"
+    float cameraDistance = 1.0f;
+};
+
+extern ActiveVehicleRecord ActiveVehicle;
 extern VehicleManager vehicleManager;
 
-// Builds the named vehicle from the configuration beside the player.
+// Builds the named vehicle from the configuration beside the player, after removing the
+// previous one. A mistake in the entry, or a model that does not load in time, abandons
+// the spawn with one line on standard error; what was made stays recorded for removal.
 void SpawnVehicle(VehicleManager& manager, const std::string& name);
-// Deletes the add-on vehicle and everything recorded for it.
+// Deletes the add-on vehicle and everything recorded for it. Safe with no vehicle.
 void RemoveVehicle(VehicleManager& manager);

@@ -198,6 +198,10 @@ const NativeHandlers& Handlers() {
         AddAudioNatives(all);
         AddStreamingNatives(all);
         AddEntityNatives(all);
+        AddLifetimeNatives(all);
+        AddPedNatives(all);
+        AddVehicleNatives(all);
+        AddUiLogNatives(all);
         return all;
     }();
     return handlers;

@@ -128,6 +128,10 @@ void AddPadNatives(NativeHandlers& handlers);
 void AddAudioNatives(NativeHandlers& handlers);
 void AddStreamingNatives(NativeHandlers& handlers);
 void AddEntityNatives(NativeHandlers& handlers);
+void AddLifetimeNatives(NativeHandlers& handlers);
+void AddPedNatives(NativeHandlers& handlers);
+void AddVehicleNatives(NativeHandlers& handlers);
+void AddUiLogNatives(NativeHandlers& handlers);
 
 template <Native N>
 constexpr std::uint64_t HashOf() {

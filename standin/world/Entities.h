@@ -37,6 +37,9 @@ struct GameEntity {
     std::vector<Vec3> forces;  // applied this session, in order
     std::string animDictionary;
     std::string animName;
+    std::int32_t inVehicle = 0;  // a ped: the vehicle it sits in (seat -1 drives), 0: none
+    int vehicleSeat = 0;
+    bool engineOn = false;  // a vehicle's engine
 };
 
 struct Explosion {

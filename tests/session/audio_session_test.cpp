@@ -96,10 +96,8 @@ TEST_P(AudioFailure, LeavesTheMenuWorkingSilently) {
     Select();  // "Spawn Vehicle"
     Select();  // "Car"
     ASSERT_EQ(Title(), "CAR");
-    Select();  // the first car
-    Back();
-    Back();
-    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    Select();  // the first car: once it is built the menu is back on the root page
+    FramesUntil([&] { return Title() == "ADDON VEHICLES"; }, 200, "the root page");
     PressF7();
     EXPECT_FALSE(MenuShown());
 

@@ -174,6 +174,7 @@ TEST_F(Menu, DeleteVehicleKeepsTheRootPage) {
     Up();
     TakeSounds();
     Select();
+    Frames(1);  // removal gives the vehicle routine one frame before it deletes
     EXPECT_EQ(Title(), "ADDON VEHICLES");
     EXPECT_EQ(Description(), "Delete ride");
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"SELECT"});
@@ -198,16 +199,20 @@ TEST_F(Menu, LivePromptsDecideSelectAndBack) {
     EXPECT_EQ(Title(), "ADDON VEHICLES");
 }
 
-TEST_F(Menu, SelectingAVehiclePrintsItsName) {
+TEST_F(Menu, SelectingAVehiclePrintsItsNameAndReturnsToTheRootPage) {
     PressF7();
-    Select();
-    Select();  // "Car"
-    ASSERT_EQ(Title(), "CAR");
-    ASSERT_FALSE(RowLabels().empty());
-    const std::string first = RowLabels()[0];
     ::testing::internal::CaptureStdout();
-    Select();
-    Select();  // again: the same vehicle is handed to spawning every time
+    std::string first;
+    // Twice: the same vehicle is handed to spawning every time.
+    for (int time = 0; time < 2; ++time) {
+        Select();  // "Spawn Vehicle"
+        Select();  // "Car"
+        EXPECT_EQ(Title(), "CAR");
+        const auto rows = RowLabels();
+        first = rows.empty() ? "" : rows[0];
+        Select();
+        FramesUntil([&] { return Title() == "ADDON VEHICLES"; }, 200, "the root page");
+    }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Vehicle selected: " + first + "\nVehicle selected: " + first + "\n");
 }

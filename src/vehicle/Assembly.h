@@ -1,0 +1,52 @@
+// The steps that spawning and the part builders share, and the part builders themselves.
+// Every function here may throw ConfigReadError: a mistake in the vehicle's entry, or a
+// model that does not load in time, abandons the spawn at that point.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/VehicleConfig.h"
+#include "platform/Native.h"
+
+// How many 5-millisecond waits a spawn gives its models. Each wait yields at least one
+// frame, so this is about five seconds at 60 frames a second: far longer than any model
+// the game has takes, and short enough that a name the game does not know (which never
+// loads) gives the menu back while the player is still looking at it.
+constexpr int kModelWaitLimit = 300;
+constexpr std::uint32_t kModelWaitStepMs = 5;
+
+// A model that did not load within kModelWaitLimit waits; reported like an error of the
+// entry, as a wrong model name is one.
+class ModelWaitExpired : public ConfigReadError {
+public:
+    ModelWaitExpired(const std::string& vehicle, const std::string& model);
+};
+
+// Requests every model, then waits until all have loaded.
+void WaitForModels(const std::string& vehicle, const std::vector<std::string>& models);
+void WaitForModel(const std::string& vehicle, const std::string& model);
+
+Entity CreateProp(const std::string& model, const Vector3& at);
+Entity CreateBaseVehicle(const std::string& model, const Vector3& at, float heading);
+void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation);
+void Hide(Entity entity);
+
+Entity PlayerPed();
+Vector3 PlayerPosition();
+Vector3 BodyPosition();
+Vector3 MakeVector(float x, float y, float z);
+// Members "x", "y", "z" (or "rx", "ry", "rz") of an offset object, or of element `index`
+// of an array of them, read in that order.
+Vector3 ReadPoint(const std::string& vehicle, const std::string& key);
+Vector3 ReadRotation(const std::string& vehicle, const std::string& key);
+Vector3 ReadPointAt(const std::string& vehicle, const std::string& key, std::size_t index);
+Vector3 ReadRotationAt(const std::string& vehicle, const std::string& key, std::size_t index);
+
+// The type-specific parts, each made once `vehicle` and `bodyObject` are set.
+void BuildGroundParts(const std::string& vehicle);
+void BuildPropeller(const std::string& vehicle);
+void BuildHelicopterRotors(const std::string& vehicle);
+void BuildCargobobParts(const std::string& vehicle);
+void BuildOspreyParts(const std::string& vehicle);
+void BuildTankTurret(const std::string& vehicle);

@@ -1,0 +1,156 @@
+// Spawning: a hidden base game vehicle, which the game drives and simulates, carries the
+// visible body prop and the type's parts, beside the player.
+#include <vector>
+
+#include "content/Settings.h"
+#include "menu/MenuController.h"
+#include "runtime/Routines.h"
+#include "runtime/Wrappers.h"
+#include "vehicle/Assembly.h"
+#include "vehicle/VehicleState.h"
+
+namespace {
+
+constexpr const char kBoatOnLandText[] = "You must be in ~COLOR_BLUE~water~s~ to spawn this";
+constexpr float kAltHandlingBodyLift = 0.2f;
+
+Vector3 BesidePlayer() {
+    return AddVectors(PlayerPosition(), MakeVector(2.0f, 0.0f, 0.0f));
+}
+
+float PlayerHeading() {
+    return CallNative<Native::GET_ENTITY_HEADING>(PlayerPed());
+}
+
+bool PlayerInWater() {
+    return CallNative<Native::IS_ENTITY_IN_WATER>(PlayerPed()) != 0;
+}
+
+void ShowHelpText(const char* text) {
+    CallNative<Native::UILOG_SET_CACHED_OBJECTIVE>(text);
+    CallNative<Native::UILOG_PRINT_CACHED_OBJECTIVE>();
+    CallNative<Native::UILOG_CLEAR_HAS_DISPLAYED_CACHED_OBJECTIVE>();
+    CallNative<Native::UILOG_CLEAR_CACHED_OBJECTIVE>();
+}
+
+bool IsGroundType(const std::string& type) {
+    return EqualsCString(type, "car") || EqualsCString(type, "bike");
+}
+
+// Cars, bikes and tanks ride on a land vehicle; everything else on a steam boat, whose
+// handling the flight and boat steps replace.
+std::string BaseModel(const std::string& type) {
+    if (IsGroundType(type) || EqualsCString(type, "tank")) {
+        return ReadConfigBool("AltHandling") ? "buggy01" : "coach4";
+    }
+    return "boatsteam02x";
+}
+
+void CreateBase(const std::string& vehicle, Vector3 bodyOffset, const Vector3& bodyRotation) {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    const std::string model = BaseModel(v.type);
+    WaitForModel(vehicle, model);
+    const float heading = PlayerHeading();
+    v.vehicle = CreateBaseVehicle(model, BesidePlayer(), heading);
+    CallNative<Native::FREEZE_ENTITY_POSITION>(v.vehicle, 0);
+    Hide(v.vehicle);
+    // The alternative base vehicle sits lower, so a car's or bike's body is raised to meet
+    // it; a tank's hull is made for either.
+    if (IsGroundType(v.type) && ReadConfigBool("AltHandling")) {
+        bodyOffset.z += kAltHandlingBodyLift;
+    }
+    Attach(v.bodyObject, v.vehicle, bodyOffset, bodyRotation);
+}
+
+void SeatPlayer() {
+    if (spawnInVehicle) {
+        CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(PlayerPed(), ActiveVehicle.vehicle, -1);
+    }
+}
+
+void RefuseBoatOnLand() {
+    ShowHelpText(kBoatOnLandText);
+    if (CallNative<Native::DOES_ENTITY_EXIST>(ActiveVehicle.bodyObject)) {
+        CallNative<Native::DELETE_ENTITY>(&ActiveVehicle.bodyObject);
+    }
+}
+
+void BuildVehicle(const std::string& name) {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    const std::string objectModel = ReadString(name, "objectModel");
+    // Read in this order (z, y, x, then rz, ry, rx): with several numbers missing, the
+    // one reported is the last of its group.
+    const float z = ReadFloatAt(name, "attachOffsets", 2);
+    const float y = ReadFloatAt(name, "attachOffsets", 1);
+    const float x = ReadFloatAt(name, "attachOffsets", 0);
+    const float rz = ReadFloatAt(name, "attachOffsets", 5);
+    const float ry = ReadFloatAt(name, "attachOffsets", 4);
+    const float rx = ReadFloatAt(name, "attachOffsets", 3);
+    const Vector3 bodyOffset = MakeVector(x, y, z);
+    const Vector3 bodyRotation = MakeVector(rx, ry, rz);
+    v.cloneOffset.z = ReadOffset(name, "cloneOffsets", "z");
+    v.cloneOffset.y = ReadOffset(name, "cloneOffsets", "y");
+    v.cloneOffset.x = ReadOffset(name, "cloneOffsets", "x");
+    v.cloneRotation.z = ReadOffset(name, "cloneOffsets", "rz");
+    v.cloneRotation.y = ReadOffset(name, "cloneOffsets", "ry");
+    v.cloneRotation.x = ReadOffset(name, "cloneOffsets", "rx");
+
+    WaitForModel(name, objectModel);
+    v.bodyObject = CreateProp(objectModel, BesidePlayer());
+
+    v.name = name;
+    v.type = ReadString(name, "type");
+    v.soundType = ReadString(name, "soundType");
+    v.weaponType = HasKey(name, "weaponType") ? ReadString(name, "weaponType") : "none";
+
+    const std::string& type = v.type;
+    if (IsGroundType(type)) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        BuildGroundParts(name);
+        SeatPlayer();
+    } else if (EqualsCString(type, "boat")) {
+        if (PlayerInWater()) {
+            CreateBase(name, bodyOffset, bodyRotation);
+            SeatPlayer();
+        } else {
+            RefuseBoatOnLand();
+        }
+    } else if (EqualsCString(type, "jet")) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        SeatPlayer();
+    } else if (EqualsCString(type, "plane")) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        SeatPlayer();
+        BuildPropeller(name);
+    } else if (EqualsCString(type, "heli")) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        SeatPlayer();
+        BuildHelicopterRotors(name);
+    } else if (EqualsCString(type, "cargobob")) {
+        // The cargobob is boarded by walking in through its door: never seated.
+        CreateBase(name, bodyOffset, bodyRotation);
+        BuildCargobobParts(name);
+    } else if (EqualsCString(type, "osprey")) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        SeatPlayer();
+        BuildOspreyParts(name);
+    } else if (EqualsCString(type, "tank")) {
+        CreateBase(name, bodyOffset, bodyRotation);
+        BuildTankTurret(name);
+        SeatPlayer();
+    }
+    // Any other type leaves the body standing alone, with no base vehicle.
+
+    if (menuController) {
+        menuController->GoToRootPage();
+    }
+}
+
+}  // namespace
+
+// An abandoned spawn leaves the menu on the vehicle's page, where the player chose it;
+// only a finished one goes back to the root page.
+void SpawnVehicle(VehicleManager& manager, const std::string& name) {
+    RemoveVehicle(manager);
+    TryConfigRead([&] { BuildVehicle(name); });
+}

@@ -1,0 +1,72 @@
+// Entities coming and going: props made from loaded models, existence, deletion and
+// visibility.
+#include "natives/Lifetime.h"
+
+namespace standin {
+
+bool ModelLoaded(const World& world, std::uint32_t model) {
+    const auto found = world.streaming.models.find(model);
+    return found != world.streaming.models.end() && found->second.requestedAtFrame >= 0 &&
+           world.frame - found->second.requestedAtFrame >= world.streaming.modelLoadFrames;
+}
+
+void DeleteEntityAt(NativeContext& call, EntityKind kind) {
+    World& world = TheWorld();
+    auto* handle = call.Out<std::int32_t>(0);
+    GameEntity* entity = world.entities.Find(*handle);
+    if (entity == nullptr || entity->kind != kind || entity->handle == world.entities.playerPed) {
+        return;
+    }
+    // What rode on it stays where it was in the world, loose, as in the game.
+    for (auto& [other, rider] : world.entities.all) {
+        if (rider.exists && rider.attachedTo == entity->handle) {
+            rider.position = world.entities.WorldPosition(rider);
+            rider.rotation = world.entities.WorldRotation(rider);
+            rider.attachedTo = 0;
+        }
+        if (rider.exists && rider.inVehicle == entity->handle) {
+            rider.inVehicle = 0;
+        }
+    }
+    entity->exists = false;
+    entity->attachedTo = 0;
+    // The game clears the handle it was given, so a deleted entity's handle is never used
+    // again by mistake; the plug-in must not count on it either way.
+    *handle = 0;
+}
+
+// Creation answers 0 and makes nothing for a model that has not loaded, as the game does:
+// a plug-in that skips its model wait sees its props go missing.
+void AddLifetimeNatives(NativeHandlers& handlers) {
+    handlers[HashOf<Native::CREATE_OBJECT>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        if (!ModelLoaded(world, call.UInt(0))) {
+            call.ReturnInt(0);
+            return;
+        }
+        const Vec3 at{call.Float(1), call.Float(2), call.Float(3)};
+        call.ReturnInt(world.entities.Create(EntityKind::Object, call.UInt(0), at).handle);
+    };
+    handlers[HashOf<Native::DOES_ENTITY_EXIST>()] = [](NativeContext& call) {
+        call.ReturnBool(TheWorld().entities.Find(call.Int(0)) != nullptr);
+    };
+    // Deleting takes the address of the handle; peds go with their own native, and the
+    // player's ped with neither.
+    handlers[HashOf<Native::DELETE_ENTITY>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        const GameEntity* entity = world.entities.Find(*call.Out<std::int32_t>(0));
+        if (entity != nullptr && entity->kind != EntityKind::Ped) {
+            DeleteEntityAt(call, entity->kind);
+        }
+    };
+    handlers[HashOf<Native::SET_ENTITY_VISIBLE>()] = [](NativeContext& call) {
+        if (GameEntity* entity = TheWorld().entities.Find(call.Int(0))) {
+            entity->visible = call.Bool(1);
+        }
+    };
+    // Nothing in the stand-in's world moves an entity by itself that freezing would stop
+    // here; the call is accepted and checked like any other.
+    handlers[HashOf<Native::FREEZE_ENTITY_POSITION>()] = [](NativeContext&) {};
+}
+
+}  // namespace standin

@@ -1,0 +1,18 @@
+// What the natives that make and delete entities share across their families.
+#pragma once
+
+#include <cstdint>
+
+#include "host/NativeRegistry.h"
+#include "world/World.h"
+
+namespace standin {
+
+// Whether `model` has been requested and has had its frames to load.
+bool ModelLoaded(const World& world, std::uint32_t model);
+
+// Deletes the entity whose handle argument 0 points at, when it exists and is of `kind`
+// (never the player's ped), and writes 0 back into the handle.
+void DeleteEntityAt(NativeContext& call, EntityKind kind);
+
+}  // namespace standin
