@@ -29,7 +29,7 @@ ADDON_NATIVE(SET_ENTITY_VELOCITY,                     0x1C99BB7B6E96D16F, "ifff"
 ADDON_NATIVE(GET_ENTITY_VELOCITY,                     0x4805D2B1D8CF94A9, "ii",                Vector3,       2)
 ADDON_NATIVE(GET_ENTITY_SPEED,                        0xFB6BA510A533DF81, "i",                 float,         1)
 ADDON_NATIVE(GET_ENTITY_HEIGHT_ABOVE_GROUND,          0x0D3B5BAEA08F63E9, "i",                 float,         1)
-ADDON_NATIVE(IS_ENTITY_IN_WATER,                      0xDDE5C125AC446723, "i",                 std::int32_t,  1)
+ADDON_NATIVE(IS_ENTITY_IN_WATER,                      0xDDE5C125AC446723, "i",                 bool,          1)
 // VEHICLE
 ADDON_NATIVE(SET_VEHICLE_FORWARD_SPEED,               0xF9F92AF49F12F6E7, "if",                void,          2)
 // FIRE

@@ -129,7 +129,7 @@ void AddEntityNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::IS_ENTITY_IN_WATER>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
             const World& world = TheWorld();
-            call.ReturnInt(InWater(world.entities, *entity, world.ground, world.water) ? 1 : 0);
+            call.ReturnBool(InWater(world.entities, *entity, world.ground, world.water));
         }
     };
     // Vehicles only, as the game's: anything else is left as it is.

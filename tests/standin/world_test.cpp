@@ -266,26 +266,26 @@ TEST_F(World, HeightAboveGroundAndWater) {
     const Entity crate = Make(EntityKind::Object, {0, 0, 6});
     const Entity player = world().entities.playerPed;
     EXPECT_EQ(CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(crate), 5.0f);
-    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(player), 0);  // no water
+    EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(player));  // no water
 
     world().water.present = true;
     world().water.height = 3.0f;
-    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);  // above the surface
+    EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(crate));  // above the surface
     // The ped, below the surface, is held up by it and swims there.
     ASSERT_TRUE(session->RunFrames(1));
     EXPECT_EQ(Coords(player).z, 3.0f);
-    EXPECT_NE(CallNative<Native::IS_ENTITY_IN_WATER>(player), 0);
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_IN_WATER>(player));
     EXPECT_EQ(CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(player), 2.0f);
     // The crate falls onto the water and floats.
     ASSERT_TRUE(session->RunFrames(120));
     EXPECT_EQ(Coords(crate).z, 3.0f);
-    EXPECT_NE(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_IN_WATER>(crate));
 
     // Water below the ground is no water.
     world().ground.height = 4.0f;
     ASSERT_TRUE(session->RunFrames(1));
     EXPECT_EQ(Coords(crate).z, 4.0f);
-    EXPECT_EQ(CallNative<Native::IS_ENTITY_IN_WATER>(crate), 0);
+    EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(crate));
 }
 
 TEST_F(World, TheSpeedIsTheLengthOfTheVelocity) {
