@@ -54,8 +54,8 @@ void CreateBase(const std::string& vehicle, Vector3 bodyOffset, const Vector3& b
     v.vehicle = CreateBaseVehicle(model, BesidePlayer(), heading);
     CallNative<Native::FREEZE_ENTITY_POSITION>(v.vehicle, 0);
     Hide(v.vehicle);
-    // The alternative base vehicle sits lower, so a car's or bike's body is raised to meet
-    // it; a tank's hull is made for either.
+    // On the alternative base vehicle a car's or bike's body rides higher; a tank's body
+    // keeps its configured height on either base.
     if (IsGroundType(v.type) && ReadConfigBool("AltHandling")) {
         bodyOffset.z += kAltHandlingBodyLift;
     }
@@ -127,7 +127,7 @@ void BuildVehicle(const std::string& name) {
         SeatPlayer();
         BuildHelicopterRotors(name);
     } else if (EqualsCString(type, "cargobob")) {
-        // The cargobob is boarded by walking in through its door: never seated.
+        // The spawn never seats the player in a cargobob, whatever Spawn In Vehicle says.
         CreateBase(name, bodyOffset, bodyRotation);
         BuildCargobobParts(name);
     } else if (EqualsCString(type, "osprey")) {
