@@ -10,9 +10,7 @@
 
 namespace standin {
 
-namespace {
-
-std::string Escape(const std::string& text) {
+std::string SvgEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -34,6 +32,8 @@ std::string Escape(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string Attribute(const std::string& markup, const std::string& name) {
     const std::regex pattern(name + "='([^']*)'");
@@ -84,7 +84,7 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             if (w >= 120 && h >= 14) {
                 svg << "<text x='" << x + 3 << "' y='" << y + 11
                     << "' font-family='monospace' font-size='10' fill='rgb(255,200,0)'>"
-                    << Escape(s.texture) << "</text>\n";
+                    << SvgEscape(s.texture) << "</text>\n";
             }
         } else {
             const TextDraw& t = item.text;
@@ -106,22 +106,26 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             svg << "<text x='" << x << "' y='" << t.y * H + size << "' font-size='" << size
                 << "' text-anchor='" << anchor << "' font-family='"
                 << (font == "$title" ? "serif" : "sans-serif") << "' fill='" << Rgba(t.r, t.g, t.b)
-                << "' fill-opacity='" << t.a / 255.0 << "'>" << Escape(Body(t.markup))
+                << "' fill-opacity='" << t.a / 255.0 << "'>" << SvgEscape(Body(t.markup))
                 << "</text>\n";
         }
     }
     svg << "</svg>\n";
     svg.close();
 
-    pngPath.clear();
+    pngPath = ConvertSvgToPng(svgPath);
+    return true;
+}
+
+std::string ConvertSvgToPng(const std::string& svgPath) {
     const std::string png = svgPath.substr(0, svgPath.size() - 4) + ".png";
     // rsvg-convert comes with Debian's librsvg2-bin; without it the SVG alone is written.
     const std::string command = "command -v rsvg-convert >/dev/null 2>&1 && rsvg-convert -o '" +
                                 png + "' '" + svgPath + "'";
     if (svgPath.find('\'') == std::string::npos && std::system(command.c_str()) == 0) {
-        pngPath = png;
+        return png;
     }
-    return true;
+    return "";
 }
 
 }  // namespace standin

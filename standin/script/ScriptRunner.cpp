@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -288,6 +289,39 @@ const std::vector<Verb>& Verbs() {
              } else {
                  x.log << x.where << "cannot write " << svg << "\n";
              }
+             return true;
+         }},
+        {"vehicle-picture", 1, 1, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand& c, Context& x) {
+             if (x.run.pictureFolder.empty()) {
+                 return true;
+             }
+             std::ifstream file(x.session.GameFolder() + "/vehicleconfig.json");
+             const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+             const std::string svg = x.run.pictureFolder + "/" + c.words[0] + ".svg";
+             std::string png, error;
+             if (SaveVehiclePicture(x.world, config.is_discarded() ? nullptr : &config, svg, png,
+                                    error)) {
+                 x.log << "picture: " << svg << (png.empty() ? "" : " and " + png) << "\n";
+             } else {
+                 x.log << x.where << "no vehicle picture: " << error << "\n";
+             }
+             return true;
+         }},
+        {"ground", 1, 1, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             x.world.ground.height = Number(c.words[0]);
+             return true;
+         }},
+        {"water", 1, 1,
+         [](const ScriptCommand& c) {
+             return c.words[0] == "none" || IsNumber(c.words[0])
+                        ? std::string()
+                        : "\"" + c.words[0] + "\" is neither a height nor none";
+         },
+         [](const ScriptCommand& c, Context& x) {
+             x.world.water.present = c.words[0] != "none";
+             x.world.water.height = x.world.water.present ? Number(c.words[0]) : 0.0f;
              return true;
          }},
         {"echo", 0, kFreeText, [](const ScriptCommand&) { return std::string(); },

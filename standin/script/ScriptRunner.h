@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/Session.h"
 #include "script/Script.h"
 
@@ -26,6 +28,18 @@ bool RunScript(const std::vector<ScriptCommand>& commands, Session& session, Scr
 
 // Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists).
 bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath);
+
+// Writes a top view and a side view of the add-on vehicle: the base vehicle, the body and
+// every prop riding on them at its world position, each labelled by its role (wheel,
+// exhaust, light, propeller, rotor, door, thruster, turret), which the vehicle's entry in
+// `config` (the vehicleconfig.json document, or null) tells by the offsets it lists. False
+// when there is no vehicle to draw or the file cannot be written.
+bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
+                        const std::string& svgPath, std::string& pngPath, std::string& error);
+
+// The PNG beside an SVG, made when rsvg-convert exists; empty when none was made.
+std::string ConvertSvgToPng(const std::string& svgPath);
+std::string SvgEscape(const std::string& text);
 
 // One JSON line for the world log: the frame, its tick and every entity that exists, with
 // its model, position, rotation, velocity, visibility and attachment.

@@ -60,6 +60,7 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
              Case{"prompt press INPUT_GAME_MENU_ACCEPT\n",
                   "line 1: unknown prompt action \"press\" (expected complete, never, normal)"},
              Case{"unload now\n", "line 1: \"unload\" takes 0 word(s), found 1"},
+             Case{"water deep\n", "line 1: \"deep\" is neither a height nor none"},
          }) {
         std::string error;
         EXPECT_FALSE(standin::ParseScript(c.script, error)) << c.script;
@@ -86,6 +87,9 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"player", "player 1 2 3 90"},
         {"camera", "camera 0 0 45"},
         {"picture", "picture verbs"},
+        {"vehicle-picture", "vehicle-picture verbs"},
+        {"ground", "ground 0.5"},
+        {"water", "water 1.5"},
         {"echo", "echo verbs"},
         {"expect", "expect routines 2"},
         {"unload", "unload"},
@@ -112,6 +116,9 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
     EXPECT_EQ(run.checksFailed, 0) << log.str();
     EXPECT_NE(log.str().find("verbs"), std::string::npos);
     EXPECT_EQ(session.world().camera.yaw, 45.0f);
+    EXPECT_EQ(session.world().ground.height, 0.5f);
+    EXPECT_TRUE(session.world().water.present);
+    EXPECT_EQ(session.world().water.height, 1.5f);
     EXPECT_FALSE(session.world().input.usingKeyboardAndMouse);
     EXPECT_EQ(session.world().hud.promptCompletion.at(0x43DBF61F),
               standin::PromptCompletion::Never);
@@ -173,6 +180,54 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
     EXPECT_EQ(session.world().frame, 3 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle picture labels every part by the role its entry's offsets give it.
+TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
+    std::string error;
+    const auto script = standin::ParseScript(
+        "frames 2\nkey tap F7\nframes 2\n"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Spawn Vehicle"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Car"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 30\n"  // the first car
+        "vehicle-picture roadster\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    standin::Options options;
+    options.configFile = ADDON_EXAMPLE_CONFIG;
+    standin::Session session(options);
+    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
+    std::ostringstream log;
+    standin::ScriptRun run;
+    run.log = &log;
+    run.pictureFolder = ::testing::TempDir();
+    ASSERT_TRUE(standin::RunScript(*script, session, run)) << log.str();
+    std::ifstream file(run.pictureFolder + "/roadster.svg");
+    ASSERT_TRUE(file) << log.str();
+    std::stringstream svg;
+    svg << file.rdbuf();
+    auto count = [&](const std::string& label) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.str().find(label); at != std::string::npos;
+             at = svg.str().find(label, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    // The legend names the model of each role; the views label each part (mirrored pairs
+    // share one label in the side view).
+    EXPECT_EQ(count("base: coach4"), 1u);
+    EXPECT_EQ(count("body: buggy02"), 1u);
+    EXPECT_EQ(count("wheel: p_wheelbarrow01x"), 1u);
+    EXPECT_EQ(count("exhaust: p_pebble04x"), 1u);
+    EXPECT_EQ(count("light: p_steamerlight01x, p_stageshelllight_red01x"), 1u);
+    EXPECT_EQ(count(">wheel</text>"), 4u + 2u) << "four wheels from above, two spots from the side";
+    EXPECT_EQ(count("<circle"), 2u * 12u) << "base, body, 4 wheels, 2 exhausts, 4 lights: twice";
+    EXPECT_EQ(count("part:"), 0u) << "every part has its role";
 }
 
 }  // namespace
