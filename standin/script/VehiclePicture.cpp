@@ -1,0 +1,257 @@
+// A picture of the assembled add-on vehicle for the people who write vehicle entries: seen
+// from above and from the side, every part where the world has it, so a wheel offset with
+// the wrong sign or a rotor below the body shows at a glance.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "script/ScriptRunner.h"
+#include "world/Transform.h"
+
+namespace standin {
+
+namespace {
+
+struct Part {
+    const GameEntity* entity;
+    Vec3 at;  // world position
+    std::string role;
+    std::string model;
+};
+
+// The role an offsets key gives the parts it places, by the words of its name.
+std::string RoleOfKey(const std::string& key) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"attachOffsets", "body"}, {"Wheel", "wheel"},      {"exhaust", "exhaust"},
+        {"headlight", "light"},    {"brakelight", "light"}, {"propeller", "propeller"},
+        {"thruster", "thruster"},  {"blade", "rotor"},      {"door", "door"},
+        {"tanktop", "turret"},
+    };
+    for (const auto& [word, role] : kWords) {
+        if (key == word ||
+            (std::string(word) != "attachOffsets" && key.find(word) != std::string::npos)) {
+            return role;
+        }
+    }
+    return "";
+}
+
+// Every (x, y) an offsets value names: an object with x and y, an array of such objects,
+// or an array of numbers whose first two are x and y.
+void CollectOffsets(const nlohmann::json& value, std::vector<std::pair<float, float>>& out) {
+    auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<double>() : NAN; };
+    if (value.is_object() && value.contains("x") && value.contains("y")) {
+        out.emplace_back(static_cast<float>(number(value["x"])),
+                         static_cast<float>(number(value["y"])));
+    } else if (value.is_array() && value.size() >= 2 && value[0].is_number()) {
+        out.emplace_back(static_cast<float>(number(value[0])),
+                         static_cast<float>(number(value[1])));
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            CollectOffsets(element, out);
+        }
+    }
+}
+
+// The vehicle entry whose body model is among the parts, if the configuration has one.
+const nlohmann::json* EntryOf(const nlohmann::json* config, const std::vector<Part>& parts) {
+    if (config == nullptr || !config->is_object() || !config->contains("Config")) {
+        return nullptr;
+    }
+    const nlohmann::json& root = (*config)["Config"];
+    if (!root.is_object() || !root.contains("Vehicles") || !root["Vehicles"].is_object()) {
+        return nullptr;
+    }
+    const nlohmann::json& vehicles = root["Vehicles"];
+    for (const auto& part : parts) {
+        // The body rides on the base vehicle; the base's own model may be another entry's body.
+        if (part.role == "base") {
+            continue;
+        }
+        for (const auto& [name, entry] : vehicles.items()) {
+            if (entry.is_object() && entry.contains("objectModel") &&
+                entry["objectModel"].is_string() &&
+                HashOfName(entry["objectModel"].get<std::string>()) == part.entity->model) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string ModelName(const World& world, std::uint32_t model) {
+    const auto known = world.streaming.models.find(model);
+    if (known != world.streaming.models.end()) {
+        return known->second.name;
+    }
+    std::ostringstream hex;
+    hex << "0x" << std::hex << std::uppercase << model;
+    return hex.str();
+}
+
+const char* Colour(const std::string& role) {
+    static const std::map<std::string, const char*> kColours = {
+        {"base", "rgb(120,120,120)"},  {"body", "rgb(70,110,200)"}, {"wheel", "rgb(30,30,30)"},
+        {"exhaust", "rgb(150,90,40)"}, {"light", "rgb(230,190,0)"}, {"propeller", "rgb(0,150,130)"},
+        {"rotor", "rgb(0,150,130)"},   {"door", "rgb(160,60,160)"}, {"thruster", "rgb(200,80,40)"},
+        {"turret", "rgb(90,120,40)"},
+    };
+    const auto found = kColours.find(role);
+    return found == kColours.end() ? "rgb(200,0,0)" : found->second;
+}
+
+}  // namespace
+
+bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
+                        const std::string& svgPath, std::string& pngPath, std::string& error) {
+    // The add-on vehicle: the base vehicle with something riding on it (the latest made).
+    const GameEntity* base = nullptr;
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists || entity.kind != EntityKind::Vehicle) {
+            continue;
+        }
+        for (const auto& [other, rider] : world.entities.all) {
+            if (rider.exists && rider.attachedTo == handle) {
+                base = &entity;
+            }
+        }
+    }
+    if (base == nullptr) {
+        error = "no vehicle with parts on it to draw";
+        return false;
+    }
+    std::vector<Part> parts;
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists || entity.kind == EntityKind::Ped) {
+            continue;
+        }
+        const GameEntity* root = world.entities.Root(entity);
+        if (root == base) {
+            parts.push_back({&entity, world.entities.WorldPosition(entity),
+                             &entity == base ? "base" : "", ModelName(world, entity.model)});
+        }
+    }
+    // Roles: a part sits at an offset its entry lists under a key that names the role.
+    const nlohmann::json* entry = EntryOf(config, parts);
+    std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>> placed;
+    if (entry != nullptr) {
+        for (const auto& [key, value] : entry->items()) {
+            if (const std::string role = RoleOfKey(key); !role.empty()) {
+                std::vector<std::pair<float, float>> offsets;
+                CollectOffsets(value, offsets);
+                placed.emplace_back(role, std::move(offsets));
+            }
+        }
+    }
+    for (Part& part : parts) {
+        if (!part.role.empty()) {
+            continue;
+        }
+        for (const auto& [role, offsets] : placed) {
+            for (const auto& [x, y] : offsets) {
+                if (std::fabs(x - part.entity->offset.x) < 1e-3f &&
+                    std::fabs(y - part.entity->offset.y) < 1e-3f) {
+                    part.role = role;
+                }
+            }
+            if (!part.role.empty()) {
+                break;
+            }
+        }
+        if (part.role.empty()) {
+            part.role = "part";
+        }
+    }
+
+    // Both views in the base vehicle's own axes: x to the right, y forward, z up.
+    const Pose pose = world.entities.WorldPose(*base);
+    std::vector<glm::dvec3> local;
+    for (const Part& part : parts) {
+        local.push_back(glm::transpose(pose.rotation) * (ToGlm(part.at) - pose.position));
+    }
+    double extent = 2.0;
+    for (const auto& p : local) {
+        extent =
+            std::max({extent, std::fabs(p.x) + 1.0, std::fabs(p.y) + 1.0, std::fabs(p.z) + 1.0});
+    }
+    const double panel = 480.0, scale = (panel / 2 - 30) / extent;
+    std::ofstream svg(svgPath);
+    if (!svg) {
+        error = "cannot write " + svgPath;
+        return false;
+    }
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << 2 * panel << "' height='"
+        << panel + 50 << "' font-family='sans-serif' font-size='11'>\n"
+        << "<rect width='100%' height='100%' fill='white'/>\n";
+    const std::string title = entry != nullptr ? "" : " (no entry found for its body)";
+    const char* views[2] = {"from above: x right, y forward", "from the side: y forward, z up"};
+    for (int view = 0; view < 2; ++view) {
+        const double ox = view * panel + panel / 2, oy = panel / 2 + 30;
+        svg << "<text x='" << view * panel + 10 << "' y='20' font-size='14'>" << views[view]
+            << SvgEscape(title) << "</text>\n"
+            << "<rect x='" << view * panel + 5 << "' y='30' width='" << panel - 10 << "' height='"
+            << panel << "' fill='none' stroke='rgb(200,200,200)'/>\n"
+            << "<line x1='" << ox << "' y1='" << oy - panel / 2 + 10 << "' x2='" << ox << "' y2='"
+            << oy + panel / 2 - 10 << "' stroke='rgb(220,220,220)'/>\n";
+        auto at = [&](const glm::dvec3& p) {
+            return std::make_pair(view == 0 ? ox + p.x * scale : ox + p.y * scale,
+                                  view == 0 ? oy - p.y * scale : oy - p.z * scale);
+        };
+        // Each part joined to what it rides on.
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = 0; j < parts.size(); ++j) {
+                if (parts[i].entity->attachedTo == parts[j].entity->handle) {
+                    const auto [x1, y1] = at(local[i]);
+                    const auto [x2, y2] = at(local[j]);
+                    svg << "<line x1='" << x1 << "' y1='" << y1 << "' x2='" << x2 << "' y2='" << y2
+                        << "' stroke='rgb(180,180,180)' stroke-dasharray='3,3'/>\n";
+                }
+            }
+        }
+        // Mirrored pairs fall on one spot in the side view: one label per spot.
+        std::vector<std::pair<double, double>> labelled;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto [x, y] = at(local[i]);
+            const double r = parts[i].role == "base" || parts[i].role == "body" ? 9 : 5;
+            svg << "<circle cx='" << x << "' cy='" << y << "' r='" << r << "' fill='"
+                << Colour(parts[i].role) << "' fill-opacity='0.8'/>\n";
+            const bool taken = std::any_of(labelled.begin(), labelled.end(), [&](const auto& l) {
+                return std::fabs(l.first - x) < 3 && std::fabs(l.second - y) < 3;
+            });
+            if (taken) {
+                continue;
+            }
+            labelled.emplace_back(x, y);
+            // Labels point away from the centre line, so a left and right pair stay apart;
+            // the base sits under the body, so its label goes below.
+            const bool left = x < ox - 1;
+            const double dy = parts[i].role == "base" ? 16 : 4;
+            svg << "<text x='" << (left ? x - r - 2 : x + r + 2) << "' y='" << y + dy
+                << "' text-anchor='" << (left ? "end" : "start") << "'>" << SvgEscape(parts[i].role)
+                << "</text>\n";
+        }
+    }
+    // Which model plays each role, once.
+    std::map<std::string, std::string> models;
+    for (const Part& part : parts) {
+        std::string& list = models[part.role];
+        if (list.find(part.model) == std::string::npos) {
+            list += (list.empty() ? "" : ", ") + part.model;
+        }
+    }
+    const double legendY = panel + 45;
+    std::string legend;
+    for (const auto& [role, list] : models) {
+        legend += (legend.empty() ? "" : ";  ") + role + ": " + list;
+    }
+    svg << "<text x='10' y='" << legendY << "'>" << SvgEscape(legend) << "</text>\n";
+    svg << "</svg>\n";
+    svg.close();
+    pngPath = ConvertSvgToPng(svgPath);
+    return true;
+}
+
+}  // namespace standin
