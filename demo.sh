@@ -18,9 +18,21 @@ build/linux-debug/addon-sim \
     --pictures demo-out \
     demo/session.txt || status=$?
 
+# One vehicle of each type, spawned, pictured from above and from the side, and removed;
+# the world log has every entity's path.
+build/linux-debug/addon-sim \
+    --config examples/vehicleconfig.json \
+    --log demo-out/vehicles.log \
+    --world demo-out/vehicles-world.jsonl \
+    --pictures demo-out \
+    demo/vehicles.txt || status=$?
+
 cat demo-out/session.log
 echo
+cat demo-out/vehicles.log
+echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
+echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
 
 # The folder a player copies into the game's folder.

@@ -147,10 +147,19 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         }
     }
     for (Part& part : parts) {
+        if (part.role.empty() && entry != nullptr && part.entity->attachedTo == base->handle &&
+            entry->contains("objectModel") && (*entry)["objectModel"].is_string() &&
+            HashOfName((*entry)["objectModel"].get<std::string>()) == part.entity->model) {
+            part.role = "body";
+        }
         if (!part.role.empty()) {
             continue;
         }
         for (const auto& [role, offsets] : placed) {
+            // The body is told by its model below; a rotor at (0, 0) on a thruster is no body.
+            if (role == "body") {
+                continue;
+            }
             for (const auto& [x, y] : offsets) {
                 if (std::fabs(x - part.entity->offset.x) < 1e-3f &&
                     std::fabs(y - part.entity->offset.y) < 1e-3f) {
