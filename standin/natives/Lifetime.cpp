@@ -28,8 +28,8 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
             rider.inVehicle = 0;
         }
     }
-    entity->exists = false;
-    entity->attachedTo = 0;
+    // Forgotten rather than marked: a long session's world stays the size of what exists.
+    world.entities.all.erase(entity->handle);
     // The game clears the handle it was given, so a deleted entity's handle is never used
     // again by mistake; the plug-in must not count on it either way.
     *handle = 0;

@@ -488,15 +488,59 @@ TEST_F(GoodCar, SpawnsWholeWithNoLine) {
 }
 
 // Every type spawned and removed over and over: nothing of the plug-in's may pile up.
-TEST_F(Spawning, HundredCyclesOverEveryTypeLeaveNothing) {
-    PutThePlayerInWater();
-    for (int cycle = 0; cycle < 100; ++cycle) {
-        const TypeCase& c = kTypeCases[cycle % std::size(kTypeCases)];
-        SpawnFromMenu(c.typeRow, c.name);
-        ASSERT_EQ(PluginEntities().size(), c.parts.size()) << "cycle " << cycle;
-        DeleteFromMenu();
-        ASSERT_TRUE(PluginEntities().empty()) << "cycle " << cycle;
+class Cycles : public Spawning {
+protected:
+    void SetUp() override {}
+    void Run(int cycles, const std::function<void(int)>& after = nullptr) {
+        // Recording nothing keeps the session's own memory out of the figure.
+        standin::Options options;
+        options.recording = standin::Recording::None;
+        Start(options);
+        PutThePlayerInWater();
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const TypeCase& c = kTypeCases[cycle % std::size(kTypeCases)];
+            SpawnFromMenu(c.typeRow, c.name);
+            ASSERT_EQ(PluginEntities().size(), c.parts.size()) << "cycle " << cycle;
+            DeleteFromMenu();
+            ASSERT_TRUE(PluginEntities().empty()) << "cycle " << cycle;
+            if (after) {
+                after(cycle + 1);
+            }
+        }
+        EXPECT_EQ(session->world().entities.all.size(), 1u) << "the world holds the player alone";
     }
+};
+
+TEST_F(Cycles, HundredOverEveryTypeLeaveNothing) {
+    Run(100);
+}
+
+// This process's resident memory (VmRSS), in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// The long soak, outside the default run (scripts/soak-spawn.sh): 10 000 cycles, memory
+// read after 1 000 (everything warmed up) and at the end.
+TEST_F(Cycles, DISABLED_TenThousandOverEveryTypeInFlatMemory) {
+    long warm = 0;
+    Run(10000, [&](int cycle) {
+        if (cycle == 1000) {
+            warm = ResidentKiB();
+        }
+        if (cycle % 1000 == 0) {
+            std::printf("soak spawn: %d cycles, resident %ld KiB\n", cycle, ResidentKiB());
+        }
+    });
+    const long end = ResidentKiB();
+    std::printf("soak spawn: grew %ld KiB from cycle 1000 to 10000\n", end - warm);
+    EXPECT_LT(end - warm, 2048) << "memory must stay flat once warm";
 }
 
 }  // namespace
