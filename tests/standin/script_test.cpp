@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "script/ScriptRunner.h"
@@ -28,6 +29,28 @@ TEST(ScriptLanguage, ControlsByNameOrHash) {
     EXPECT_EQ(standin::ControlFromName("INPUT_GAME_MENU_ACCEPT"), 0x43DBF61Fu);
     EXPECT_EQ(standin::ControlFromName("input_frontend_rb"), 0x17BEC168u);
     EXPECT_EQ(standin::ControlFromName("0x308588E6"), 0x308588E6u);
+}
+
+// A script played on the example configuration, its session kept for the test to read.
+struct Played {
+    std::unique_ptr<standin::Session> session;
+    standin::ScriptRun run;
+    std::ostringstream log;
+    bool played = false;
+};
+
+void Play(const std::string& text, Played& out, const std::string& pictureFolder = "") {
+    std::string error;
+    const auto commands = standin::ParseScript(text, error);
+    ASSERT_TRUE(commands) << error;
+    standin::Options options;
+    options.configFile = ADDON_EXAMPLE_CONFIG;
+    out.session = std::make_unique<standin::Session>(options);
+    ASSERT_TRUE(out.session->Load(ADDON_PLUGIN_PATH));
+    out.run.pluginPath = ADDON_PLUGIN_PATH;
+    out.run.pictureFolder = pictureFolder;
+    out.run.log = &out.log;
+    out.played = standin::RunScript(*commands, *out.session, out.run);
 }
 
 TEST(ScriptLanguage, BadLinesAreNamed) {
@@ -101,18 +124,13 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         ASSERT_NE(sample, samples.end()) << "no sample line for the verb \"" << verb << "\"";
         script += sample->second + "\nframes 1\n";
     }
-    std::string error;
-    const auto commands = standin::ParseScript(script, error);
-    ASSERT_TRUE(commands) << error;
-    standin::Options options;
-    options.configFile = ADDON_EXAMPLE_CONFIG;
-    standin::Session session(options);
-    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
-    std::ostringstream log;
-    standin::ScriptRun run;
-    run.pluginPath = ADDON_PLUGIN_PATH;
-    run.log = &log;
-    EXPECT_TRUE(standin::RunScript(*commands, session, run)) << log.str();
+    Played p;
+    Play(script, p);
+    ASSERT_TRUE(p.session);
+    standin::Session& session = *p.session;
+    standin::ScriptRun& run = p.run;
+    const std::ostringstream& log = p.log;
+    ASSERT_TRUE(p.played) << log.str();
     EXPECT_EQ(run.checksFailed, 0) << log.str();
     EXPECT_NE(log.str().find("verbs"), std::string::npos);
     EXPECT_EQ(session.world().camera.yaw, 45.0f);
@@ -126,8 +144,8 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
 
 // Sounds count from the previous sound check; texts match whole unless a fragment is asked.
 TEST(ScriptLanguage, SoundsSinceTheLastCheckAndWholeTexts) {
-    std::string error;
-    const auto script = standin::ParseScript(
+    Played p;
+    Play(
         "frames 2\n"
         "key tap F7\n"
         "frames 2\n"
@@ -138,16 +156,11 @@ TEST(ScriptLanguage, SoundsSinceTheLastCheckAndWholeTexts) {
         "expect text ADDON\n"  // only part of a text
         "expect text-fragment ADDON\n"
         "expect no-text-fragment VEHICLES ADDON\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    standin::Options options;
-    options.configFile = ADDON_EXAMPLE_CONFIG;
-    standin::Session session(options);
-    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
-    std::ostringstream log;
-    standin::ScriptRun run;
-    run.log = &log;
-    EXPECT_TRUE(standin::RunScript(*script, session, run)) << log.str();
+        p);
+    ASSERT_TRUE(p.session);
+    standin::ScriptRun& run = p.run;
+    const std::ostringstream& log = p.log;
+    ASSERT_TRUE(p.played) << log.str();
     EXPECT_EQ(run.checksPassed, 5) << log.str();
     EXPECT_EQ(run.checksFailed, 2) << log.str();
     EXPECT_NE(log.str().find("CHECK FAILED: line 5: sound MENU_ENTER"), std::string::npos);
@@ -155,8 +168,8 @@ TEST(ScriptLanguage, SoundsSinceTheLastCheckAndWholeTexts) {
 }
 
 TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
-    std::string error;
-    const auto script = standin::ParseScript(
+    Played p;
+    Play(
         "frames 2\n"
         "key tap F7\n"
         "frames 1\n"
@@ -166,16 +179,12 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
         "expect called DRAW_SPRITE\n"
         "expect sound NAV_UP\n"
         "wait 100\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    standin::Options options;
-    options.configFile = ADDON_EXAMPLE_CONFIG;
-    standin::Session session(options);
-    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
-    std::ostringstream log;
-    standin::ScriptRun run;
-    run.log = &log;
-    EXPECT_TRUE(standin::RunScript(*script, session, run)) << log.str();
+        p);
+    ASSERT_TRUE(p.session);
+    standin::Session& session = *p.session;
+    standin::ScriptRun& run = p.run;
+    const std::ostringstream& log = p.log;
+    ASSERT_TRUE(p.played) << log.str();
     EXPECT_EQ(run.checksPassed, 4) << log.str();
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
@@ -188,24 +197,18 @@ namespace {
 
 // The vehicle picture labels every part by the role its entry's offsets give it.
 TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
-    std::string error;
-    const auto script = standin::ParseScript(
+    Played p;
+    Play(
         "frames 2\nkey tap F7\nframes 2\n"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Spawn Vehicle"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Car"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 30\n"  // the first car
         "vehicle-picture roadster\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    standin::Options options;
-    options.configFile = ADDON_EXAMPLE_CONFIG;
-    standin::Session session(options);
-    ASSERT_TRUE(session.Load(ADDON_PLUGIN_PATH));
-    std::ostringstream log;
-    standin::ScriptRun run;
-    run.log = &log;
-    run.pictureFolder = ::testing::TempDir();
-    ASSERT_TRUE(standin::RunScript(*script, session, run)) << log.str();
+        p, ::testing::TempDir());
+    ASSERT_TRUE(p.session);
+    standin::ScriptRun& run = p.run;
+    const std::ostringstream& log = p.log;
+    ASSERT_TRUE(p.played) << log.str();
     std::ifstream file(run.pictureFolder + "/roadster.svg");
     ASSERT_TRUE(file) << log.str();
     std::stringstream svg;
