@@ -1,5 +1,137 @@
-#include "behaviour/Steps.h"
+// The engine switch and the speedometer. The engine starts by itself the first time a
+// driver sits after a load or a removal, so every new vehicle greets its driver running.
+#include <cmath>
+#include <cstdio>
 
-// No vehicle can be driven yet, so there is nothing to do each frame.
-void UpdateEngineSwitch() {}
-void UpdateSpeedometer() {}
+#include "behaviour/Steps.h"
+#include "content/Settings.h"
+#include "runtime/Drawing.h"
+#include "runtime/Routines.h"
+#include "runtime/Wrappers.h"
+#include "vehicle/Assembly.h"
+#include "vehicle/VehicleState.h"
+
+namespace {
+
+constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
+
+// Smoke a little behind each exhaust marker, tilted a fifth of a degree, at three quarters
+// of its size.
+constexpr float kSmokeOffsetY = -0.2f;
+constexpr float kSmokeRotationY = -0.2f;
+constexpr float kSmokeScale = 0.75f;
+
+constexpr float kSpeedTextX = 0.46f;  // of the screen width
+constexpr float kSpeedTextY = 0.9f;   // of the screen height
+constexpr int kSpeedTextSize = 42;
+constexpr float kIconX = 0.53f;
+constexpr float kIconY = 0.91f;
+constexpr float kIconSize = 0.04f;
+constexpr float kIconHeading = 0.1f;
+constexpr int kDim = 126;  // the red of the text and of a stopped engine's icon, and its green
+
+// Only cars and bikes carry exhaust markers and headlights of their own.
+bool HasSmokeAndLights(const std::string& type) {
+    return EqualsCString(type, "car") || EqualsCString(type, "bike");
+}
+
+void SetVisible(Entity entity, bool visible) {
+    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
+}
+
+void StopSmoke(VehicleManager& m) {
+    for (std::int32_t effect : m.exhaustEffects) {
+        CallNative<Native::STOP_PARTICLE_FX_LOOPED>(effect, 0);
+    }
+    m.exhaustEffects.clear();
+}
+
+void SwitchOff(Entity vehicle) {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    VehicleManager& m = vehicleManager;
+    CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 0, 0);
+    m.exhaustSmokeOn = false;
+    StopSmoke(m);
+    if (HasSmokeAndLights(v.type)) {
+        for (Entity light : v.headlights) {
+            SetVisible(light, false);
+        }
+    }
+}
+
+// Answers false when a removal came while the smoke's asset loaded: the removal has reset
+// the switch for the next vehicle, and this switch-on no longer applies to anything.
+bool SwitchOn(Entity vehicle) {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    VehicleManager& m = vehicleManager;
+    CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 1, 1);
+    m.exhaustSmokeOn = true;
+    if (HasSmokeAndLights(v.type)) {
+        const Entity active = v.vehicle;
+        const Hash asset = HashName(m.exhaustAsset.c_str());
+        if (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
+            CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(asset);
+            // No time limit: the asset is part of the game and always arrives.
+            while (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
+                StepWait(0);
+            }
+        }
+        if (v.vehicle != active) {
+            return false;
+        }
+        // A vehicle removed while its engine ran leaves its effects listed: stopped here,
+        // or the list would grow with every such vehicle and a switch-off would later stop
+        // handles the game may have given to other effects.
+        StopSmoke(m);
+        for (Entity exhaust : v.exhausts) {
+            CallNative<Native::USE_PARTICLE_FX_ASSET>(m.exhaustAsset.c_str());
+            m.exhaustEffects.push_back(CallNative<Native::START_PARTICLE_FX_LOOPED_ON_ENTITY>(
+                m.exhaustEffect.c_str(), exhaust, 0.0f, kSmokeOffsetY, 0.0f, 0.0f, kSmokeRotationY,
+                0.0f, kSmokeScale, 0, 0, 0));
+        }
+        for (Entity light : v.headlights) {
+            SetVisible(light, true);
+        }
+    }
+    m.engineTogglePending = false;
+    return true;
+}
+
+}  // namespace
+
+void UpdateEngineSwitch() {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    if (!v.driverSeated) {
+        return;
+    }
+    const Entity vehicle = CallNative<Native::GET_VEHICLE_PED_IS_IN>(PlayerPed(), 0);
+    const bool pressed =
+        CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName("INPUT_REVEAL_HUD"));
+    // A pending start counts as a press; it stays pending through a switch-off.
+    if (!pressed && !vehicleManager.engineTogglePending) {
+        return;
+    }
+    if (v.engineRunning) {
+        SwitchOff(vehicle);
+    } else if (!SwitchOn(vehicle)) {
+        return;
+    }
+    v.engineRunning = !v.engineRunning;
+}
+
+void UpdateSpeedometer() {
+    const ActiveVehicleRecord& v = ActiveVehicle;
+    if (!displayUI || !v.driverSeated) {
+        return;
+    }
+    const bool running = v.vehicle != 0 && v.engineRunning;
+    const float speed = CallNative<Native::GET_ENTITY_SPEED>(v.vehicle);
+    // Halves round away from zero: 13.4 m/s is 29.97 mph and reads 30.
+    const long mph = std::lround(speed * kMilesPerHourPerMetrePerSecond);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d mph", static_cast<int>(mph));
+    DrawText(text, kFontTitle, kDim, 0, 0, 215, kJustifyCenter, kSpeedTextSize,
+             kSpeedTextX * screenWidth, kSpeedTextY * screenHeight, 0);
+    DrawSprite("hud_textures", "gang_savings", kIconX, kIconY, kIconSize, kIconSize, kIconHeading,
+               running ? 0 : kDim, running ? kDim : 0, 0, 200);
+}

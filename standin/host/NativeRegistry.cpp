@@ -202,6 +202,10 @@ const NativeHandlers& Handlers() {
         AddPedNatives(all);
         AddVehicleNatives(all);
         AddUiLogNatives(all);
+        AddRiderNatives(all);
+        AddAssetNatives(all);
+        AddGraphicsNatives(all);
+        AddCameraNatives(all);
         return all;
     }();
     return handlers;

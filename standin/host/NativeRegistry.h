@@ -132,6 +132,10 @@ void AddLifetimeNatives(NativeHandlers& handlers);
 void AddPedNatives(NativeHandlers& handlers);
 void AddVehicleNatives(NativeHandlers& handlers);
 void AddUiLogNatives(NativeHandlers& handlers);
+void AddRiderNatives(NativeHandlers& handlers);
+void AddAssetNatives(NativeHandlers& handlers);
+void AddGraphicsNatives(NativeHandlers& handlers);
+void AddCameraNatives(NativeHandlers& handlers);
 
 template <Native N>
 constexpr std::uint64_t HashOf() {

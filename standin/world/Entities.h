@@ -39,7 +39,10 @@ struct GameEntity {
     std::string animName;
     std::int32_t inVehicle = 0;  // a ped: the vehicle it sits in (seat -1 drives), 0: none
     int vehicleSeat = 0;
-    bool engineOn = false;  // a vehicle's engine
+    bool engineOn = false;       // a vehicle's engine
+    std::int32_t lastMount = 0;  // a ped: the horse it rode last, 0: none
+    // A ped: the knock-off-vehicle state a script last set for it, 0 while none was set.
+    int knockOffVehicle = 0;
 };
 
 struct Explosion {

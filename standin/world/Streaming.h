@@ -16,6 +16,12 @@ struct ModelState {
 struct Streaming {
     std::map<std::uint32_t, ModelState> models;
     int modelLoadFrames = 3;
+    // Animation dictionaries by name and particle assets by name hash, each with the frame of
+    // its first request. The game has far more of both than the stand-in could list, so any
+    // name loads, `assetLoadFrames` frames after its first request.
+    std::map<std::string, int> animDictionaries;
+    std::map<std::uint32_t, int> particleAssets;
+    int assetLoadFrames = 2;
 };
 
 }  // namespace standin

@@ -15,6 +15,7 @@
 #include "world/Hud.h"
 #include "world/Input.h"
 #include "world/Motion.h"
+#include "world/Particles.h"
 #include "world/Streaming.h"
 
 namespace standin {
@@ -31,6 +32,14 @@ struct Screen {
 // The gameplay camera, as scripts turn it (degrees).
 struct Camera {
     float pitch = 0.0f, roll = 0.0f, yaw = 0.0f;
+    bool firstPerson = false;  // the player's view, as the player switches it
+    // The third-person orbit distance a script set, and the frame it was set in: it holds
+    // for that frame only, as the game lets its own handling back the frame after.
+    float orbitDistance = 0.0f;
+    int orbitDistanceFrame = -1;
+    // The ped a script had the camera follow, and the frame it asked in.
+    std::int32_t followedPed = 0;
+    int followedPedFrame = -1;
 };
 
 struct World {
@@ -62,6 +71,8 @@ struct World {
     Camera camera;
     // The audio engine the plug-in mixes its own sounds with.
     AudioRecord audio;
+    // Looped particle effects scripts started on entities.
+    Particles particles;
 
     void BeginFrame();
     // Ends the frame: the HUD's draw list becomes the last complete one, then motion steps

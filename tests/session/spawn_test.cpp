@@ -164,6 +164,10 @@ Part Base(const char* model) {
 Part Body(const char* model, float z) {
     return Part{model, kObject, 0, Vec3{0.0f, 0.0f, z}, kZero, true};
 }
+// The copy of the player that drives in view, on the body at the entry's "cloneOffsets".
+Part Driver(Vec3 offset, Vec3 rotation = kZero) {
+    return Part{"player_zero", EntityKind::Ped, 1, offset, rotation, true};
+}
 
 // The example configuration's vehicle of each type, with "AltHandling" off.
 const TypeCase kTypeCases[] = {
@@ -178,10 +182,11 @@ const TypeCase kTypeCases[] = {
       {"p_wheelbarrow01x", kObject, 1, {0.85f, -1.2f, -0.3f}, kTurned, true},
       {"p_pebble04x", kObject, 1, {-0.45f, -2.05f, -0.25f}, kZero, true},
       {"p_pebble04x", kObject, 1, {0.45f, -2.05f, -0.25f}, kZero, true},
-      {"p_steamerlight01x", kObject, 1, {-0.6f, 2.0f, 0.1f}, kZero, false},
-      {"p_steamerlight01x", kObject, 1, {0.6f, 2.0f, 0.1f}, kZero, false},
+      {"p_steamerlight01x", kObject, 1, {-0.6f, 2.0f, 0.1f}, kZero, true},
+      {"p_steamerlight01x", kObject, 1, {0.6f, 2.0f, 0.1f}, kZero, true},
       {"p_stageshelllight_red01x", kObject, 1, {-0.62f, -2.1f, 0.15f}, kTurned, false},
-      {"p_stageshelllight_red01x", kObject, 1, {0.62f, -2.1f, 0.15f}, kTurned, false}}},
+      {"p_stageshelllight_red01x", kObject, 1, {0.62f, -2.1f, 0.15f}, kTurned, false},
+      Driver({-0.35f, -0.25f, 0.55f})}},
     {"Chopper Velocipede",
      kBike,
      true,
@@ -191,24 +196,33 @@ const TypeCase kTypeCases[] = {
       {"p_wheelbarrow01x", kObject, 1, {0.0f, 1.1f, -0.3f}, kZero, true},
       {"p_wheelbarrow01x", kObject, 1, {0.0f, -0.95f, -0.3f}, kZero, true},
       {"p_pebble04x", kObject, 1, {0.2f, -1.15f, -0.2f}, kZero, true},
-      {"p_steamerlight01x", kObject, 1, {0.0f, 1.25f, 0.35f}, kZero, false},
-      {"p_stageshelllight_red01x", kObject, 1, {0.0f, -1.2f, 0.25f}, kTurned, false}}},
+      {"p_steamerlight01x", kObject, 1, {0.0f, 1.25f, 0.35f}, kZero, true},
+      {"p_stageshelllight_red01x", kObject, 1, {0.0f, -1.2f, 0.25f}, kTurned, false},
+      Driver({0.0f, -0.3f, 0.7f})}},
     {"Dawn Biplane",
      kPlane,
      true,
      {Base("boatsteam02x"),
       Body("canoe", 0.5f),
-      {"p_wheelbarrow01x", kObject, 0, {0.0f, 3.2f, 0.6f}, kZero, true}}},
-    {"Thunderhawk Jet", kJet, true, {Base("boatsteam02x"), Body("coach4", 0.4f)}},
+      {"p_wheelbarrow01x", kObject, 0, {0.0f, 3.2f, 0.6f}, kZero, true},
+      Driver({0.0f, -0.8f, 0.45f})}},
+    {"Thunderhawk Jet",
+     kJet,
+     true,
+     {Base("boatsteam02x"), Body("coach4", 0.4f), Driver({0.0f, 1.1f, 0.9f}, {-5.0f, 0.0f, 0.0f})}},
     // Launched with the player in water; on land see BoatOnLand below.
-    {"Harbour Launch", kBoat, true, {Base("boatsteam02x"), Body("rowboat", 0.35f)}},
+    {"Harbour Launch",
+     kBoat,
+     true,
+     {Base("boatsteam02x"), Body("rowboat", 0.35f), Driver({0.0f, -1.4f, 0.5f})}},
     {"Skyhopper",
      kHeli,
      true,
      {Base("boatsteam02x"),
       Body("hotairballoon01", 0.3f),
       {"handcart", kObject, 0, {0.0f, 0.2f, 2.4f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 0, {0.35f, -4.6f, 1.3f}, {0.0f, 0.0f, 90.0f}, true}}},
+      {"p_wheelbarrow01x", kObject, 0, {0.35f, -4.6f, 1.3f}, {0.0f, 0.0f, 90.0f}, true},
+      Driver({-0.4f, 0.6f, 0.5f})}},
     {"Kestrel Tiltrotor",
      kOsprey,
      true,
@@ -218,7 +232,8 @@ const TypeCase kTypeCases[] = {
       {"canoe", kObject, 0, {3.4f, 0.3f, 1.7f}, kZero, true},
       {"handcart", kObject, 2, {0.0f, 0.0f, 1.2f}, kZero, true},
       {"handcart", kObject, 3, {0.0f, 0.0f, 1.2f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 0, {0.0f, -3.8f, 0.3f}, kZero, true}}},
+      {"p_wheelbarrow01x", kObject, 0, {0.0f, -3.8f, 0.3f}, kZero, true},
+      Driver({-0.45f, 2.4f, 0.85f})}},
     {"Twin Lifter",
      kCargobob,
      false,
@@ -232,7 +247,8 @@ const TypeCase kTypeCases[] = {
      true,
      {Base("coach4"),
       Body("wagon02x", 0.1f),
-      {"cart01", kObject, 0, {0.0f, -0.3f, 1.5f}, kZero, true}}},
+      {"cart01", kObject, 0, {0.0f, -0.3f, 1.5f}, kZero, true},
+      Driver({-0.3f, 0.8f, 1.1f})}},
 };
 
 class EveryType : public Spawning, public ::testing::WithParamInterface<TypeCase> {
@@ -272,6 +288,9 @@ TEST_P(EveryType, SpawnBuildsItsPartsAndRemovalLeavesNothing) {
     PutThePlayerInWater();
     SpawnFromMenu(c.typeRow, c.name);
     EXPECT_EQ(Title(), "ADDON VEHICLES") << "a finished spawn goes back to the root page";
+    // The driver seat and the engine switch each wait a few frames for an asset of the game
+    // before the figure is on the body and the headlights are on.
+    Frames(10);
     ExpectExactly(c.parts);
 
     const GameEntity* vehicle = BaseVehicle();
@@ -296,7 +315,8 @@ TEST_F(Spawning, ASecondSpawnReplacesTheFirst) {
     SpawnFromMenu(kCar, "Steam Roadster");
     const std::size_t car = PluginEntities().size();
     SpawnFromMenu(kHeli, "Skyhopper");
-    EXPECT_EQ(PluginEntities().size(), 4u) << "the heli's only:" << Describe(PluginEntities());
+    EXPECT_EQ(PluginEntities().size(), 5u)
+        << "the heli's and its driver's only:" << Describe(PluginEntities());
     SpawnFromMenu(kCar, "Steam Roadster");
     SpawnFromMenu(kCar, "Steam Roadster");
     EXPECT_EQ(PluginEntities().size(), car) << Describe(PluginEntities());
@@ -484,7 +504,7 @@ TEST_F(GoodCar, SpawnsWholeWithNoLine) {
     ::testing::internal::CaptureStderr();
     SpawnFromMenu(kCar, "Rig");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(PluginEntities().size(), 6u) << Describe(PluginEntities());
+    EXPECT_EQ(PluginEntities().size(), 7u) << "with the driver" << Describe(PluginEntities());
 }
 
 // Every type spawned and removed over and over: nothing of the plug-in's may pile up.

@@ -1,0 +1,11 @@
+// What the natives that use streamed assets ask of their streaming.
+#pragma once
+
+#include <string>
+
+namespace standin {
+
+// Whether the particle asset of this name has been requested and has had its frames.
+bool ParticleAssetLoaded(const std::string& name);
+
+}  // namespace standin

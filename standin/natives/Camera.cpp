@@ -1,0 +1,25 @@
+// The gameplay camera's view as scripts read and override it (world/World.h, Camera).
+#include "host/NativeRegistry.h"
+#include "world/World.h"
+
+namespace standin {
+
+void AddCameraNatives(NativeHandlers& handlers) {
+    handlers[HashOf<Native::IS_FIRST_PERSON_CAMERA_ACTIVE>()] = [](NativeContext& call) {
+        call.ReturnBool(TheWorld().camera.firstPerson);
+    };
+    // The database names the first value only "p0"; the stand-in keeps the distance.
+    handlers[HashOf<Native::SET_THIRD_PERSON_CAM_ORBIT_DISTANCE_LIMITS_THIS_UPDATE>()] =
+        [](NativeContext& call) {
+            World& world = TheWorld();
+            world.camera.orbitDistance = call.Float(1);
+            world.camera.orbitDistanceFrame = world.frame;
+        };
+    handlers[HashOf<Native::SET_GAMEPLAY_CAM_FOLLOW_PED_THIS_UPDATE>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        world.camera.followedPed = call.Int(0);
+        world.camera.followedPedFrame = world.frame;
+    };
+}
+
+}  // namespace standin

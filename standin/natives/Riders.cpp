@@ -1,0 +1,93 @@
+// Peds in and on vehicles: the vehicle a ped sits in, copies of peds, the last mount, how a
+// ped keeps its seat, its tasks and bones; and entities taken off what they ride on.
+#include "host/NativeRegistry.h"
+#include "world/World.h"
+
+namespace standin {
+
+namespace {
+
+GameEntity* FindPed(NativeContext& call, int argument) {
+    GameEntity* entity = TheWorld().entities.Find(call.Int(argument));
+    return entity != nullptr && entity->kind == EntityKind::Ped ? entity : nullptr;
+}
+
+}  // namespace
+
+void AddRiderNatives(NativeHandlers& handlers) {
+    // The stand-in keeps no history of seats: the last vehicle (argument 1) is answered as
+    // the one the ped sits in now, or 0.
+    handlers[HashOf<Native::GET_VEHICLE_PED_IS_IN>()] = [](NativeContext& call) {
+        const GameEntity* ped = FindPed(call, 0);
+        const bool seated = ped != nullptr && TheWorld().entities.Find(ped->inVehicle) != nullptr;
+        call.ReturnInt(seated ? ped->inVehicle : 0);
+    };
+    // The copy stands where the ped stands, turned as it is, shown, in no vehicle and with no
+    // task, whatever the original is doing.
+    handlers[HashOf<Native::CLONE_PED>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        const GameEntity* ped = FindPed(call, 0);
+        if (ped == nullptr) {
+            call.ReturnInt(0);
+            return;
+        }
+        const Vec3 at = world.entities.WorldPosition(*ped);
+        const Vec3 turned = world.entities.WorldRotation(*ped);
+        const std::uint32_t model = ped->model;
+        GameEntity& copy = world.entities.Create(EntityKind::Ped, model, at);
+        copy.rotation = turned;
+        call.ReturnInt(copy.handle);
+    };
+    handlers[HashOf<Native::GET_LAST_MOUNT>()] = [](NativeContext& call) {
+        const GameEntity* ped = FindPed(call, 0);
+        call.ReturnInt(ped != nullptr ? ped->lastMount : 0);
+    };
+    handlers[HashOf<Native::SET_PED_CAN_BE_KNOCKED_OFF_VEHICLE>()] = [](NativeContext& call) {
+        if (GameEntity* ped = FindPed(call, 0)) {
+            ped->knockOffVehicle = call.Int(1);
+        }
+    };
+    // The task ends at once: the ped stops its animation.
+    handlers[HashOf<Native::CLEAR_PED_TASKS>()] = [](NativeContext& call) {
+        if (GameEntity* ped = FindPed(call, 0)) {
+            ped->animDictionary.clear();
+            ped->animName.clear();
+        }
+    };
+    // Peds here have no skeleton: a bone's index is its id, and every bone is at the ped's
+    // own position, moved by the offset in world axes.
+    handlers[HashOf<Native::GET_PED_BONE_INDEX>()] = [](NativeContext& call) {
+        call.ReturnInt(FindPed(call, 0) != nullptr ? call.Int(1) : -1);
+    };
+    handlers[HashOf<Native::GET_PED_BONE_COORDS>()] = [](NativeContext& call) {
+        if (const GameEntity* ped = FindPed(call, 0)) {
+            const Vec3 at = TheWorld().entities.WorldPosition(*ped);
+            Vector3 bone;
+            bone.x = at.x + call.Float(2);
+            bone.y = at.y + call.Float(3);
+            bone.z = at.z + call.Float(4);
+            call.ReturnVector(bone);
+        }
+    };
+    // Taken off, an entity stays where it was in the world, turned as it was.
+    handlers[HashOf<Native::DETACH_ENTITY>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        GameEntity* entity = world.entities.Find(call.Int(0));
+        if (entity != nullptr && entity->attachedTo != 0) {
+            entity->position = world.entities.WorldPosition(*entity);
+            entity->rotation = world.entities.WorldRotation(*entity);
+            entity->attachedTo = 0;
+        }
+    };
+    // What these change (a ped's reactions, ragdoll, collision, damage) has no part in what
+    // the stand-in shows, where the driver figure only rides along; the calls are accepted
+    // and checked like any other.
+    handlers[HashOf<Native::SET_DECISION_MAKER>()] = [](NativeContext&) {};
+    handlers[HashOf<Native::SET_RAGDOLL_BLOCKING_FLAGS>()] = [](NativeContext&) {};
+    handlers[HashOf<Native::SET_BLOCKING_OF_NON_TEMPORARY_EVENTS>()] = [](NativeContext&) {};
+    handlers[HashOf<Native::SET_PED_CAN_RAGDOLL>()] = [](NativeContext&) {};
+    handlers[HashOf<Native::SET_ENTITY_COLLISION>()] = [](NativeContext&) {};
+    handlers[HashOf<Native::SET_ENTITY_INVINCIBLE>()] = [](NativeContext&) {};
+}
+
+}  // namespace standin
