@@ -1,0 +1,405 @@
+// The driver's seat, the horse, the engine switch, the speedometer and the camera distance,
+// played as the player plays them: a vehicle spawned from the menu, controls pressed, and
+// the stand-in's world read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "PluginSession.h"
+
+namespace test {
+namespace {
+
+using standin::EntityKind;
+using standin::GameEntity;
+using standin::ParticleEffect;
+using standin::Vec3;
+
+// Rows of the "SPAWN VEHICLE" page.
+constexpr int kCarRow = 0;
+constexpr int kPlaneRow = 2;
+
+constexpr std::uint32_t kWarpControl = 0xCEFD9220;
+constexpr std::int32_t kSeatedGlobal = 1415412;
+
+// The driver figure and the engine each wait a couple of frames for an asset of the game.
+constexpr int kSettleFrames = 10;
+
+// A car with two exhausts and two headlights, and a plane, each with its own seat.
+constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
+  "Rig": {"type": "car", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
+    "cloneOffsets": {"x": 0.3, "y": -0.2, "z": 0.5, "rx": 0, "ry": 0, "rz": 10},
+    "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
+    "rearWheelModel": "p_wheelbarrow01x",
+    "exhaustOffsets": [{"x": -0.4, "y": -2, "z": 0}, {"x": 0.4, "y": -2, "z": 0}],
+    "headlightOffsets": [{"x": -0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0},
+                         {"x": 0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}],
+    "ThirdPersonCamDistances": [3, 6, 10]},
+  "Kite": {"type": "plane", "objectModel": "canoe", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
+    "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
+    "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
+    "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
+    "ThirdPersonCamDistances": [7]}}}})";
+
+bool Near(const Vec3& a, const Vec3& b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
+           std::fabs(a.z - b.z) < 1e-4f;
+}
+
+class Seat : public PluginSession {
+protected:
+    void SetUp() override {
+        const std::string config = kConfig;
+        Start({}, &config);
+    }
+
+    std::string HighlightedLabel() {
+        const auto labels = RowLabels();
+        const int row = HighlightRow();
+        return row >= 0 && row < static_cast<int>(labels.size()) ? labels[row] : "";
+    }
+    void MoveTo(const std::string& label) {
+        for (int step = 0; step < 12 && HighlightedLabel() != label; ++step) {
+            Down();
+        }
+        ASSERT_EQ(HighlightedLabel(), label) << "on " << Title();
+    }
+    void OpenRootPage() {
+        if (!MenuShown()) {
+            PressF7();
+        }
+        ASSERT_EQ(Title(), "ADDON VEHICLES");
+    }
+    // Spawns from the menu, closes it, and lets the seat and the engine settle.
+    void Spawn(int typeRow, const std::string& name) {
+        OpenRootPage();
+        MoveTo("Spawn Vehicle");
+        Select();
+        for (int i = 0; i < typeRow; ++i) {
+            Down();
+        }
+        Select();
+        MoveTo(name);
+        Select();
+        FramesUntil([&] { return MenuShown(); }, 200, "the spawn finished");
+        PressF7();
+        Frames(kSettleFrames);
+    }
+    void Delete() {
+        OpenRootPage();
+        MoveTo("Delete Vehicle");
+        Select();
+        FramesUntil([&] { return MenuShown(); }, 50, "the removal finished");
+        PressF7();
+    }
+    void Toggle(const std::string& option) {
+        OpenRootPage();
+        MoveTo("Vehicle Options");
+        Select();
+        MoveTo(option);
+        Select();
+        Back();
+        PressF7();
+    }
+    void Tap(const char* control) {
+        session->TapControl(standin::HashOfName(control));
+        Frames(2);
+    }
+
+    standin::World& World() { return session->world(); }
+    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
+    GameEntity* Only(EntityKind kind, const char* model) {
+        GameEntity* found = nullptr;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.kind == kind && handle != World().entities.playerPed &&
+                (model == nullptr || entity.model == standin::HashOfName(model))) {
+                EXPECT_EQ(found, nullptr) << "a second " << (model ? model : "entity");
+                found = &entity;
+            }
+        }
+        return found;
+    }
+    GameEntity* Base() { return Only(EntityKind::Vehicle, nullptr); }
+    GameEntity* Clone() { return Only(EntityKind::Ped, nullptr); }
+    std::vector<GameEntity*> Props(const char* model) {
+        std::vector<GameEntity*> found;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.model == standin::HashOfName(model)) {
+                found.push_back(&entity);
+            }
+        }
+        return found;
+    }
+    std::vector<ParticleEffect> RunningSmoke() {
+        std::vector<ParticleEffect> running;
+        for (const ParticleEffect& effect : World().particles.effects) {
+            if (effect.running && World().entities.Find(effect.entity) != nullptr) {
+                running.push_back(effect);
+            }
+        }
+        return running;
+    }
+    std::size_t CallsTo(Native native) {
+        return session->CallsTo(static_cast<std::uint64_t>(native)).size();
+    }
+};
+
+TEST_F(Seat, GettingInHidesThePlayerAndSeatsAnAnimatedCopyGettingOutUndoesIt) {
+    Spawn(kCarRow, "Rig");
+    const GameEntity* base = Base();
+    const GameEntity* body = Only(EntityKind::Object, "buggy02");
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(Player().visible);
+
+    const GameEntity* clone = Clone();
+    ASSERT_NE(clone, nullptr) << "the driver figure";
+    EXPECT_EQ(clone->model, Player().model);
+    EXPECT_EQ(clone->attachedTo, body->handle);
+    EXPECT_TRUE(Near(clone->offset, Vec3{0.3f, -0.2f, 0.5f}));
+    EXPECT_TRUE(Near(clone->attachRotation, Vec3{0.0f, 0.0f, 10.0f}));
+    EXPECT_TRUE(clone->visible);
+    EXPECT_EQ(clone->animDictionary, "script_re@check_point@small_cart");
+    EXPECT_EQ(clone->animName, "int_loop_driver");
+    EXPECT_EQ(Player().knockOffVehicle, 1) << "the seatbelt is on at load";
+    EXPECT_EQ(clone->knockOffVehicle, 1);
+    EXPECT_EQ(World().globals[kSeatedGlobal], 2u);
+
+    // The animation is played only once the dictionary has answered loaded, after a wait.
+    bool waited = false;
+    bool loaded = false;
+    for (const auto& call : session->Calls()) {
+        if (call.name == "HAS_ANIM_DICT_LOADED") {
+            (call.Result() == true ? loaded : waited) = true;
+        } else if (call.name == "TASK_PLAY_ANIM") {
+            EXPECT_TRUE(waited && loaded) << "played before its dictionary loaded";
+            break;
+        }
+    }
+
+    // The game shows the player again at times of its own; the seat hides it every frame.
+    Player().visible = true;
+    Frames(1);
+    EXPECT_FALSE(Player().visible);
+
+    // Out of the seat: the figure goes, the player comes back, the engine runs on.
+    Player().inVehicle = 0;
+    Frames(1);
+    EXPECT_TRUE(Player().visible);
+    EXPECT_EQ(Clone(), nullptr);
+    EXPECT_TRUE(Base()->engineOn);
+}
+
+TEST_F(Seat, WithTheSeatbeltOffOnlyThePlayerMayBeKnockedOff) {
+    Toggle("Seatbelt");
+    Spawn(kCarRow, "Rig");
+    EXPECT_EQ(Player().knockOffVehicle, 2);
+    ASSERT_NE(Clone(), nullptr);
+    EXPECT_EQ(Clone()->knockOffVehicle, 1);
+}
+
+// The warp key seats a player standing within reach: 5 metres of a car or bike, 2 with the
+// horse along, 7 of anything else. The first seating starts the engine by itself.
+struct WarpCase {
+    const char* name;
+    int typeRow;
+    const char* vehicle;
+    bool horse;
+    float distance;
+    bool warps;
+};
+
+void PrintTo(const WarpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Warp : public Seat, public ::testing::WithParamInterface<WarpCase> {};
+
+TEST_P(Warp, SeatsThePlayerOnlyWithinReach) {
+    const WarpCase& c = GetParam();
+    Toggle("Spawn In Vehicle");
+    if (c.horse) {
+        Toggle("Attach Horse");
+    }
+    Spawn(c.typeRow, c.vehicle);
+    GameEntity* base = Base();
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(Player().inVehicle, 0);
+    EXPECT_EQ(Clone(), nullptr);
+    EXPECT_FALSE(base->engineOn) << "no driver yet";
+
+    const Vec3 at = World().entities.WorldPosition(*base);
+    Player().position = Vec3{at.x + c.distance * 0.6f, at.y + c.distance * 0.8f, at.z};
+    session->TapControl(kWarpControl);
+    Frames(kSettleFrames);
+    EXPECT_EQ(Player().inVehicle, c.warps ? base->handle : 0);
+    EXPECT_EQ(Player().vehicleSeat, c.warps ? -1 : 0);
+    EXPECT_EQ(Clone() != nullptr, c.warps);
+    EXPECT_EQ(Player().visible, !c.warps);
+    EXPECT_EQ(base->engineOn, c.warps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reach, Warp,
+    ::testing::Values(WarpCase{"CarWithin5", kCarRow, "Rig", false, 4.9f, true},
+                      WarpCase{"CarBeyond5", kCarRow, "Rig", false, 5.1f, false},
+                      WarpCase{"CarAt6", kCarRow, "Rig", false, 6.0f, false},
+                      WarpCase{"CarWithHorseWithin2", kCarRow, "Rig", true, 1.9f, true},
+                      WarpCase{"CarWithHorseBeyond2", kCarRow, "Rig", true, 2.1f, false},
+                      WarpCase{"PlaneAt6", kPlaneRow, "Kite", false, 6.0f, true},
+                      WarpCase{"PlaneBeyond7", kPlaneRow, "Kite", false, 7.1f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
+    Toggle("Attach Horse");
+    const std::int32_t horse =
+        World()
+            .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
+            .handle;
+    Player().lastMount = horse;
+    Spawn(kCarRow, "Rig");
+    const GameEntity* base = Base();
+    ASSERT_NE(base, nullptr);
+    const GameEntity& mount = World().entities.all.at(horse);
+    EXPECT_FALSE(mount.visible);
+    EXPECT_EQ(mount.attachedTo, base->handle);
+    EXPECT_TRUE(Near(mount.offset, Vec3{}));
+
+    Player().inVehicle = 0;
+    Player().position = Vec3{10.0f, 20.0f, 0.0f};
+    Frames(1);
+    EXPECT_TRUE(mount.visible);
+    EXPECT_EQ(mount.attachedTo, 0);
+    EXPECT_TRUE(Near(mount.position, Vec3{10.0f, 15.0f, 0.0f}));
+}
+
+TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval) {
+    Spawn(kCarRow, "Rig");
+    ASSERT_NE(Base(), nullptr);
+    const auto exhausts = Props("p_pebble04x");
+    const auto headlights = Props("p_steamerlight01x");
+    ASSERT_EQ(exhausts.size(), 2u);
+    ASSERT_EQ(headlights.size(), 2u);
+    const auto expectRunning = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(Base()->engineOn);
+        const auto smoke = RunningSmoke();
+        std::set<std::int32_t> smoking;
+        for (const ParticleEffect& effect : smoke) {
+            smoking.insert(effect.entity);
+            EXPECT_EQ(effect.asset, "core");
+            EXPECT_EQ(effect.name, "ent_amb_smoke_cabin");
+            EXPECT_TRUE(Near(effect.offset, Vec3{0.0f, -0.2f, 0.0f}));
+            EXPECT_FLOAT_EQ(effect.scale, 0.75f);
+        }
+        EXPECT_EQ(smoke.size(), 2u);
+        EXPECT_EQ(smoking, (std::set<std::int32_t>{exhausts[0]->handle, exhausts[1]->handle}));
+        for (const GameEntity* light : headlights) {
+            EXPECT_TRUE(light->visible);
+        }
+        ASSERT_EQ(Sprites("gang_savings").size(), 1u);
+        EXPECT_EQ(Sprites("gang_savings")[0].r, 0);
+        EXPECT_EQ(Sprites("gang_savings")[0].g, 126) << "green while it runs";
+    };
+    expectRunning("at the first seating");
+    const auto firstSmoke = RunningSmoke();
+    ASSERT_FALSE(firstSmoke.empty());
+
+    Tap("INPUT_REVEAL_HUD");
+    EXPECT_FALSE(Base()->engineOn);
+    EXPECT_TRUE(RunningSmoke().empty());
+    for (const GameEntity* light : headlights) {
+        EXPECT_FALSE(light->visible);
+    }
+    ASSERT_EQ(Sprites("gang_savings").size(), 1u);
+    EXPECT_EQ(Sprites("gang_savings")[0].r, 126) << "red while it is off";
+    EXPECT_EQ(Sprites("gang_savings")[0].g, 0);
+
+    Tap("INPUT_REVEAL_HUD");
+    expectRunning("switched on again");
+    const auto againSmoke = RunningSmoke();
+    ASSERT_FALSE(againSmoke.empty());
+    EXPECT_NE(againSmoke[0].handle, firstSmoke[0].handle) << "new effects";
+
+    // A removal makes the next vehicle start by itself when its driver first sits.
+    Delete();
+    EXPECT_TRUE(RunningSmoke().empty());
+    Spawn(kCarRow, "Rig");
+    ASSERT_NE(Base(), nullptr);
+    EXPECT_TRUE(Base()->engineOn);
+    const auto newExhausts = Props("p_pebble04x");
+    ASSERT_EQ(newExhausts.size(), 2u);
+    EXPECT_EQ(RunningSmoke().size(), 2u);
+    EXPECT_EQ(World().particles.effects.size(), 6u) << "no effect started twice";
+}
+
+TEST_F(Seat, TheSpeedometerShowsWholeMilesPerHour) {
+    Spawn(kCarRow, "Rig");
+    ASSERT_NE(Base(), nullptr);
+    struct Case {
+        float metresPerSecond;
+        const char* text;
+    };
+    // 13.4 m/s is 29.97 mph; 0.2235 m/s is 0.49995 and 0.2236 is 0.50018.
+    for (const Case c : {Case{0.0f, "0 mph"}, Case{13.4f, "30 mph"}, Case{0.2235f, "0 mph"},
+                         Case{0.2236f, "1 mph"}, Case{44.704f, "100 mph"}}) {
+        Base()->velocity = Vec3{0.0f, c.metresPerSecond, 0.0f};
+        Frames(1);
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), 1u) << c.text;
+        EXPECT_EQ(texts[0].body, c.text);
+        EXPECT_EQ(texts[0].align, "Center");
+        EXPECT_EQ(texts[0].size, 42);
+        EXPECT_EQ(Attribute(texts[0].markup, "FACE"), "$title");
+    }
+
+    Toggle("Display UI");
+    Frames(1);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Sprites("gang_savings").empty());
+    Tap("INPUT_REVEAL_HUD");
+    EXPECT_FALSE(Base()->engineOn) << "the switch works without the display";
+}
+
+TEST_F(Seat, TheCameraDistanceCyclesAndFirstPersonHidesTheCopy) {
+    Spawn(kCarRow, "Rig");
+    GameEntity* clone = Clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FLOAT_EQ(World().camera.orbitDistance, 3.0f);
+    for (const float expected : {6.0f, 10.0f, 3.0f, 6.0f}) {
+        Tap("INPUT_NEXT_CAMERA");
+        EXPECT_FLOAT_EQ(World().camera.orbitDistance, expected);
+    }
+    // Applied every frame, or the game's own handling takes over again.
+    const int frame = World().camera.orbitDistanceFrame;
+    Frames(1);
+    EXPECT_EQ(World().camera.orbitDistanceFrame, frame + 1);
+
+    World().camera.firstPerson = true;
+    Frames(1);
+    EXPECT_FALSE(clone->visible);
+    EXPECT_EQ(clone->animName, "") << "its task cleared";
+    EXPECT_EQ(World().camera.followedPed, clone->handle);
+    Tap("INPUT_NEXT_CAMERA");
+    EXPECT_FLOAT_EQ(World().camera.orbitDistance, 6.0f) << "no step in first person";
+    EXPECT_FALSE(clone->visible);
+
+    const std::size_t played = CallsTo(Native::TASK_PLAY_ANIM);
+    World().camera.firstPerson = false;
+    Frames(3);
+    EXPECT_TRUE(clone->visible);
+    EXPECT_EQ(clone->animName, "int_loop_driver");
+    EXPECT_EQ(CallsTo(Native::TASK_PLAY_ANIM), played + 1) << "restarted once";
+}
+
+TEST_F(Seat, AOneDistanceListKeepsItsDistance) {
+    Spawn(kPlaneRow, "Kite");
+    for (int press = 0; press < 3; ++press) {
+        Tap("INPUT_NEXT_CAMERA");
+        EXPECT_FLOAT_EQ(World().camera.orbitDistance, 7.0f);
+    }
+}
+
+}  // namespace
+}  // namespace test
