@@ -1,7 +1,9 @@
 // The shared wrappers against the stand-in world: what each native does to an entity.
 #include <cmath>
+#include <functional>
 
 #include "UnitSession.h"
+#include "runtime/Drawing.h"
 #include "runtime/Wrappers.h"
 
 namespace test {
@@ -62,6 +64,65 @@ TEST_F(Wrappers, ForcesExplosionsLineTestsAndAnimationsAreRecorded) {
     const auto* player = session->world().entities.Find(session->world().entities.playerPed);
     EXPECT_EQ(player->animDictionary, "script_re@check_point@small_cart");
     EXPECT_EQ(player->animName, "int_loop_driver");
+}
+
+// Every slot each wrapper pushes, in order: the fixed flags are what the game is given, and
+// a slip (a swapped flag, a float pushed as an integer) shows only here.
+struct SlotCase {
+    const char* wrapper;
+    std::function<void()> call;
+    Native native;
+    const char* slots;  // as the call record shows them; a null string as null
+};
+
+constexpr Entity kEntity = 77;
+constexpr Entity kTarget = 78;
+
+TEST_F(Wrappers, EachPushesExactlyItsSlots) {
+    Vector3 from, to;
+    from.x = 1.0f;
+    from.y = 2.0f;
+    from.z = 3.0f;
+    to.x = 4.0f;
+    to.y = -5.0f;
+    to.z = 6.5f;
+    const SlotCase cases[] = {
+        {"HashName", [] { HashName("p_pebble04x"); }, Native::GET_HASH_KEY, R"(["p_pebble04x"])"},
+        {"GetEntityPosition flag 0", [] { GetEntityPosition(kEntity, 0); },
+         Native::GET_ENTITY_COORDS, "[77,0,1]"},
+        {"GetEntityPosition flag 1", [] { GetEntityPosition(kEntity, 1); },
+         Native::GET_ENTITY_COORDS, "[77,1,1]"},
+        {"SetEntityPosition", [] { SetEntityPosition(kEntity, 1.5f, -2.0f, 3.25f); },
+         Native::SET_ENTITY_COORDS, "[77,1.5,-2.0,3.25,0,0,0,1]"},
+        {"SetEntityRotation", [] { SetEntityRotation(kEntity, 10.0f, -0.5f, 270.0f); },
+         Native::SET_ENTITY_ROTATION, "[77,10.0,-0.5,270.0,2,1]"},
+        {"AttachEntity", [] { AttachEntity(kEntity, kTarget, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f); },
+         Native::ATTACH_ENTITY_TO_ENTITY, "[77,78,0,1.0,2.0,3.0,4.0,5.0,6.0,0,1,1,0,0,1,0,0]"},
+        {"ApplyForce", [] { ApplyForce(kEntity, 2.5f); },
+         Native::APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS, "[77,1,0.0,0.0,2.5,1,1,1,1]"},
+        {"AddExplosion", [] { AddExplosion(1.0f, 2.0f, 3.0f, 26); }, Native::ADD_EXPLOSION,
+         "[1.0,2.0,3.0,26,1.0,1,0,1.0]"},
+        {"StartLineTest", [&] { StartLineTest(from, to, kEntity); },
+         Native::START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE,
+         "[1.0,2.0,3.0,4.0,-5.0,6.5,-1,77,1]"},
+        {"PlayDriverAnimation", [] { PlayDriverAnimation(kEntity); }, Native::TASK_PLAY_ANIM,
+         R"([77,"script_re@check_point@small_cart","int_loop_driver",8.0,1.0,-1,8193,0.1,0,0,0,null,0])"},
+        {"DrawSprite",
+         [] {
+             DrawSprite("hud_textures", "gang_savings", 0.53f, 0.91f, 0.04f, 0.05f, 0.1f, 0, 126, 0,
+                        200);
+         },
+         Native::DRAW_SPRITE,
+         R"(["hud_textures","gang_savings",0.53,0.91,0.04,0.05,0.1,0,126,0,200,0])"},
+    };
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(c.wrapper);
+        const std::size_t before = session->CallsTo(static_cast<std::uint64_t>(c.native)).size();
+        c.call();
+        const auto calls = session->CallsTo(static_cast<std::uint64_t>(c.native));
+        ASSERT_EQ(calls.size(), before + 1) << "one call";
+        EXPECT_EQ(calls.back()->Arguments().dump(), c.slots);
+    }
 }
 
 TEST_F(Wrappers, EntitiesThatDoNotExistAnswerZero) {
