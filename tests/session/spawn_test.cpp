@@ -2,6 +2,7 @@
 // world: which entities exist, what each rides on and where, and that removal leaves none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -551,6 +552,17 @@ long ResidentKiB() {
 TEST_F(Cycles, DISABLED_TenThousandOverEveryTypeInFlatMemory) {
     long warm = 0;
     Run(10000, [&](int cycle) {
+        // The stand-in's own logs of what was played, shown and fired grow with every cycle
+        // by design; emptied here so that only what the plug-in and the world keep counts.
+        // Effects still running stay: a leaked one is the plug-in's.
+        standin::World& world = session->world();
+        world.hud.sounds.clear();
+        world.hud.objectivesShown.clear();
+        world.audio.calls.clear();
+        auto& effects = world.particles.effects;
+        effects.erase(std::remove_if(effects.begin(), effects.end(),
+                                     [](const auto& effect) { return !effect.running; }),
+                      effects.end());
         if (cycle == 1000) {
             warm = ResidentKiB();
         }
