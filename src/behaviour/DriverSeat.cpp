@@ -35,6 +35,11 @@ constexpr std::uint64_t kSeatedGlobalValue = 2;
 constexpr int kRagdollBlockingFlags = 0x8040;
 constexpr float kHorseSetDownDistance = 5.0f;  // behind the player, along negative y
 
+// Set while the seat keeps the player hidden. A removal clears `driverSeated` itself, and
+// when it does so while this routine waits in another step (an asset, the engine sound),
+// no frame of ours sees the player get out: this is how the player is shown again then.
+bool playerHidden = false;
+
 void SetVisible(Entity entity, bool visible) {
     CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
 }
@@ -47,6 +52,7 @@ void SeatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = true;
     Hide(player);
+    playerHidden = true;
     // The heading cut to whole degrees goes in the clone native's second slot, which the
     // game reads as a flag: set for any heading of a degree or more.
     const int heading = static_cast<int>(CallNative<Native::GET_ENTITY_HEADING>(player));
@@ -87,6 +93,7 @@ void UnseatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = false;
     SetVisible(player, true);
+    playerHidden = false;
     CallNative<Native::DELETE_PED>(&v.driverClone);
     // The game clears the handle it deletes; one it no longer knew is cleared too, so that
     // no later step acts on a handle the game may hand out again.
@@ -141,6 +148,9 @@ void UpdateDriverSeat() {
     // the hiding is renewed every seated frame.
     if (v.driverSeated) {
         Hide(player != 0 ? player : PlayerPed());
+    } else if (playerHidden) {
+        SetVisible(player != 0 ? player : PlayerPed(), true);
+        playerHidden = false;
     }
 }
 

@@ -15,10 +15,9 @@ void Request(std::map<Key, int>& assets, const Key& key) {
 }
 
 template <class Key>
-bool Loaded(const std::map<Key, int>& assets, const Key& key) {
-    const World& world = TheWorld();
+bool Loaded(const std::map<Key, int>& assets, const Key& key, int loadFrames) {
     const auto found = assets.find(key);
-    return found != assets.end() && world.frame - found->second >= world.streaming.assetLoadFrames;
+    return found != assets.end() && TheWorld().frame - found->second >= loadFrames;
 }
 
 }  // namespace
@@ -28,18 +27,24 @@ void AddAssetNatives(NativeHandlers& handlers) {
         Request(TheWorld().streaming.animDictionaries, std::string(call.String(0)));
     };
     handlers[HashOf<Native::HAS_ANIM_DICT_LOADED>()] = [](NativeContext& call) {
-        call.ReturnBool(Loaded(TheWorld().streaming.animDictionaries, std::string(call.String(0))));
+        const World& world = TheWorld();
+        call.ReturnBool(Loaded(world.streaming.animDictionaries, std::string(call.String(0)),
+                               world.streaming.animDictionaryLoadFrames));
     };
     handlers[HashOf<Native::REQUEST_NAMED_PTFX_ASSET>()] = [](NativeContext& call) {
         Request(TheWorld().streaming.particleAssets, call.UInt(0));
     };
     handlers[HashOf<Native::HAS_NAMED_PTFX_ASSET_LOADED>()] = [](NativeContext& call) {
-        call.ReturnBool(Loaded(TheWorld().streaming.particleAssets, call.UInt(0)));
+        const World& world = TheWorld();
+        call.ReturnBool(Loaded(world.streaming.particleAssets, call.UInt(0),
+                               world.streaming.particleAssetLoadFrames));
     };
 }
 
 bool ParticleAssetLoaded(const std::string& name) {
-    return Loaded(TheWorld().streaming.particleAssets, HashOfName(name));
+    const World& world = TheWorld();
+    return Loaded(world.streaming.particleAssets, HashOfName(name),
+                  world.streaming.particleAssetLoadFrames);
 }
 
 }  // namespace standin

@@ -18,10 +18,11 @@ struct Streaming {
     int modelLoadFrames = 3;
     // Animation dictionaries by name and particle assets by name hash, each with the frame of
     // its first request. The game has far more of both than the stand-in could list, so any
-    // name loads, `assetLoadFrames` frames after its first request.
+    // name loads, its kind's number of frames after its first request.
     std::map<std::string, int> animDictionaries;
     std::map<std::uint32_t, int> particleAssets;
-    int assetLoadFrames = 2;
+    int animDictionaryLoadFrames = 2;
+    int particleAssetLoadFrames = 2;
 };
 
 }  // namespace standin

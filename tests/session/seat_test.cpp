@@ -191,6 +191,36 @@ TEST_F(Seat, GettingInHidesThePlayerAndSeatsAnAnimatedCopyGettingOutUndoesIt) {
     EXPECT_TRUE(Base()->engineOn);
 }
 
+// A removal while the vehicle routine waits for an asset (the driver's animation, or the
+// smoke) clears the seat without the seat step seeing the player get out: the player must
+// come back, and the interrupted seating or start must leave the next vehicle its own.
+class RemovalDuringAWait : public Seat, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RemovalDuringAWait, StillShowsThePlayerAndTheNextVehicleStarts) {
+    const std::string slowed = GetParam();
+    int& loadFrames = slowed == "Animation" ? World().streaming.animDictionaryLoadFrames
+                                            : World().streaming.particleAssetLoadFrames;
+    loadFrames = 60;
+    Spawn(kCarRow, "Rig");
+    ASSERT_FALSE(Player().visible);
+    Delete();
+    Frames(70);
+    EXPECT_TRUE(Player().visible);
+    EXPECT_EQ(Clone(), nullptr);
+    EXPECT_EQ(Base(), nullptr);
+    EXPECT_TRUE(RunningSmoke().empty()) << "nothing started for a vehicle that is gone";
+
+    loadFrames = 2;
+    Spawn(kCarRow, "Rig");
+    ASSERT_NE(Base(), nullptr);
+    ASSERT_NE(Clone(), nullptr);
+    EXPECT_EQ(Clone()->attachedTo, Only(EntityKind::Object, "buggy02")->handle);
+    EXPECT_TRUE(Base()->engineOn) << "started by itself";
+    EXPECT_EQ(RunningSmoke().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slowed, RemovalDuringAWait, ::testing::Values("Animation", "Smoke"));
+
 TEST_F(Seat, WithTheSeatbeltOffOnlyThePlayerMayBeKnockedOff) {
     Toggle("Seatbelt");
     Spawn(kCarRow, "Rig");
