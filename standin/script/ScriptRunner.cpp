@@ -270,6 +270,15 @@ const std::vector<Verb>& Verbs() {
              }
              return true;
          }},
+        {"leave-vehicle", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             // The player gets out as the game's own exit would: the seat is simply empty.
+             if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
+                 player->inVehicle = 0;
+                 player->vehicleSeat = 0;
+             }
+             return true;
+         }},
         {"camera", 3, 3, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
              x.world.camera.pitch = Number(c.words[0]);
