@@ -140,6 +140,19 @@ protected:
         const float h = 0.05f * static_cast<float>(session->world().screen.height);
         return static_cast<int>((y - 269.0f) / h + 0.5f);
     }
+    // The label of the highlighted row, on a page short enough not to scroll.
+    std::string HighlightedLabel() const {
+        const auto labels = RowLabels();
+        const int row = HighlightRow();
+        return row >= 0 && row < static_cast<int>(labels.size()) ? labels[row] : "";
+    }
+    // Moves the cursor of the page shown to the row labelled `label`.
+    void MoveTo(const std::string& label) {
+        for (int step = 0; step < 12 && HighlightedLabel() != label; ++step) {
+            Down();
+        }
+        ASSERT_EQ(HighlightedLabel(), label) << "on " << Title();
+    }
     bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
     int CountSprites(const std::string& texture) const {
         int n = 0;

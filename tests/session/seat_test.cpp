@@ -54,17 +54,6 @@ protected:
         Start({}, &config);
     }
 
-    std::string HighlightedLabel() {
-        const auto labels = RowLabels();
-        const int row = HighlightRow();
-        return row >= 0 && row < static_cast<int>(labels.size()) ? labels[row] : "";
-    }
-    void MoveTo(const std::string& label) {
-        for (int step = 0; step < 12 && HighlightedLabel() != label; ++step) {
-            Down();
-        }
-        ASSERT_EQ(HighlightedLabel(), label) << "on " << Title();
-    }
     void OpenRootPage() {
         if (!MenuShown()) {
             PressF7();

@@ -86,18 +86,6 @@ protected:
     const GameEntity& Player() { return session->world().entities.all.at(PlayerHandle()); }
     std::int32_t PlayerHandle() { return session->world().entities.playerPed; }
 
-    std::string HighlightedLabel() {
-        const auto labels = RowLabels();
-        const int row = HighlightRow();
-        return row >= 0 && row < static_cast<int>(labels.size()) ? labels[row] : "";
-    }
-    // Moves the cursor of the page shown to the row labelled `label`.
-    void MoveTo(const std::string& label) {
-        for (int step = 0; step < 12 && HighlightedLabel() != label; ++step) {
-            Down();
-        }
-        ASSERT_EQ(HighlightedLabel(), label) << "on " << Title();
-    }
     // Selects the highlighted row whose action spawns or removes, and lets it finish: the
     // menu draws nothing while its routine waits inside the action.
     void SelectAndFinish(int limit = kSpawnFrames) {
