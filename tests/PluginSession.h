@@ -153,6 +153,28 @@ protected:
         }
         ASSERT_EQ(HighlightedLabel(), label) << "on " << Title();
     }
+    // Selects a row whose action spawns or removes, and lets it finish: the menu draws
+    // nothing while its routine waits inside the action.
+    void SelectAndFinish(int limit = 200) {
+        Select();
+        FramesUntil([&] { return MenuShown(); }, limit, "the menu drawn again");
+    }
+    // From the root page (opening the menu if need be): "Spawn Vehicle", the type page at
+    // `typeRow`, then the vehicle row `name`; back on the root page once it is built.
+    void SpawnFromMenu(int typeRow, const std::string& name, int limit = 200) {
+        if (!MenuShown()) {
+            PressF7();
+        }
+        ASSERT_EQ(Title(), "ADDON VEHICLES");
+        MoveTo("Spawn Vehicle");
+        Select();
+        for (int i = 0; i < typeRow; ++i) {
+            Down();
+        }
+        Select();
+        MoveTo(name);
+        SelectAndFinish(limit);
+    }
     bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
     int CountSprites(const std::string& texture) const {
         int n = 0;

@@ -62,16 +62,7 @@ protected:
     }
     // Spawns from the menu, closes it, and lets the seat and the engine settle.
     void Spawn(int typeRow, const std::string& name) {
-        OpenRootPage();
-        MoveTo("Spawn Vehicle");
-        Select();
-        for (int i = 0; i < typeRow; ++i) {
-            Down();
-        }
-        Select();
-        MoveTo(name);
-        Select();
-        FramesUntil([&] { return MenuShown(); }, 200, "the spawn finished");
+        SpawnFromMenu(typeRow, name);
         PressF7();
         Frames(kSettleFrames);
     }

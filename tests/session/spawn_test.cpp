@@ -22,7 +22,6 @@ const char* const kTypeNames[] = {"car",    "bike",     "plane", "jet", "heli",
                                   "osprey", "cargobob", "boat",  "tank"};
 
 // A frame budget for a spawn whose models all load: a few frames per model wait.
-constexpr int kSpawnFrames = 200;
 
 std::string ExampleConfig() {
     std::ifstream file(ADDON_EXAMPLE_CONFIG);
@@ -86,26 +85,6 @@ protected:
     const GameEntity& Player() { return session->world().entities.all.at(PlayerHandle()); }
     std::int32_t PlayerHandle() { return session->world().entities.playerPed; }
 
-    // Selects the highlighted row whose action spawns or removes, and lets it finish: the
-    // menu draws nothing while its routine waits inside the action.
-    void SelectAndFinish(int limit = kSpawnFrames) {
-        Select();
-        FramesUntil([&] { return MenuShown(); }, limit, "the menu drawn again");
-    }
-    void SpawnFromMenu(int typeRow, const std::string& name, int limit = kSpawnFrames) {
-        if (!MenuShown()) {
-            PressF7();
-        }
-        ASSERT_EQ(Title(), "ADDON VEHICLES");
-        MoveTo("Spawn Vehicle");
-        Select();
-        for (int i = 0; i < typeRow; ++i) {
-            Down();
-        }
-        Select();
-        MoveTo(name);
-        SelectAndFinish(limit);
-    }
     // Water over the ground, the player standing in it.
     void PutThePlayerInWater() {
         session->world().water.present = true;
