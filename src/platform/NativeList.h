@@ -32,10 +32,15 @@ ADDON_NATIVE(GET_ENTITY_HEIGHT_ABOVE_GROUND,          0x0D3B5BAEA08F63E9, "i",  
 ADDON_NATIVE(IS_ENTITY_IN_WATER,                      0xDDE5C125AC446723, "i",                 bool,          1)
 // VEHICLE
 ADDON_NATIVE(SET_VEHICLE_FORWARD_SPEED,               0xF9F92AF49F12F6E7, "if",                void,          2)
+ADDON_NATIVE(GET_PED_IN_VEHICLE_SEAT,                 0xBB40DD2270B65366, "ii",                std::int32_t,  2)
 // FIRE
 ADDON_NATIVE(ADD_EXPLOSION,                           0x7D6F58F69DA92530, "fffifiif",          void,          8)
 // SHAPETEST
 ADDON_NATIVE(START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE, 0x377906D8A31E5586, "ffffffiii", std::int32_t, 9)
+ADDON_NATIVE(GET_SHAPE_TEST_RESULT,                   0xEDE8AC7C5108FB1D, "ipppp",             std::int32_t,  5)
+// CAM
+ADDON_NATIVE(GET_GAMEPLAY_CAM_ROT,                    0x0252D2B5582957A6, "i",                 Vector3,       1)
+ADDON_NATIVE(GET_GAMEPLAY_CAM_COORD,                  0x595320200B98596E, "",                  Vector3,       0)
 // TASK
 ADDON_NATIVE(TASK_PLAY_ANIM,                          0xEA47FE3719165B94, "issffiifiiiii",     void,          13)
 // GRAPHICS
@@ -64,6 +69,7 @@ ADDON_NATIVE(IS_CONTROL_JUST_PRESSED,                 0x580417101DDB492F, "ii", 
 ADDON_NATIVE(IS_CONTROL_JUST_RELEASED,                0x50F940259D3841E6, "ii",                bool,          2)
 ADDON_NATIVE(IS_DISABLED_CONTROL_PRESSED,             0xE2587F8CBBD87B1D, "ii",                bool,          2)
 ADDON_NATIVE(DISABLE_CONTROL_ACTION,                  0xFE99B66D079CF6BC, "iii",               void,          3)
+ADDON_NATIVE(ENABLE_CONTROL_ACTION,                   0x351220255D64C155, "iii",               void,          3)
 // MAP
 ADDON_NATIVE(DISPLAY_RADAR,                           0x1B3DA717B9AFF828, "i",                 void,          1)
 // AUDIO

@@ -5,6 +5,24 @@
 namespace standin {
 
 void AddCameraNatives(NativeHandlers& handlers) {
+    // Every rotation order answers the session's angles: they are kept in order 2, the only
+    // one the plug-in asks for.
+    handlers[HashOf<Native::GET_GAMEPLAY_CAM_ROT>()] = [](NativeContext& call) {
+        const Camera& camera = TheWorld().camera;
+        Vector3 rotation;
+        rotation.x = camera.pitch;
+        rotation.y = camera.roll;
+        rotation.z = camera.yaw;
+        call.ReturnVector(rotation);
+    };
+    handlers[HashOf<Native::GET_GAMEPLAY_CAM_COORD>()] = [](NativeContext& call) {
+        const Vec3 at = CameraPosition(TheWorld());
+        Vector3 position;
+        position.x = at.x;
+        position.y = at.y;
+        position.z = at.z;
+        call.ReturnVector(position);
+    };
     handlers[HashOf<Native::IS_FIRST_PERSON_CAMERA_ACTIVE>()] = [](NativeContext& call) {
         call.ReturnBool(TheWorld().camera.firstPerson);
     };

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "host/NativeRegistry.h"
+#include "world/Lines.h"
 #include "world/Transform.h"
 #include "world/World.h"
 
@@ -147,10 +148,43 @@ void AddEntityNatives(NativeHandlers& handlers) {
             World& world = TheWorld();
             const std::int32_t handle =
                 static_cast<std::int32_t>(world.entities.lineTests.size()) + 1;
-            world.entities.lineTests.push_back(
-                LineTest{handle, ReadVec3(call, 0), ReadVec3(call, 3), call.Int(7)});
+            LineTest test;
+            test.handle = handle;
+            test.from = ReadVec3(call, 0);
+            test.to = ReadVec3(call, 3);
+            test.ignored = call.Int(7);
+            test.frame = world.frame;
+            const LineHit hit = TraceLine(world.entities, world.ground, world.water, test.from,
+                                          test.to, test.ignored);
+            test.hit = hit.hit;
+            test.hitAt = hit.at;
+            test.hitEntity = hit.entity;
+            world.entities.lineTests.push_back(test);
             call.ReturnInt(handle);
         };
+    // Answers 2 (the result is ready) for a test this world started, 0 for any other handle,
+    // whose outputs then read as no hit.
+    handlers[HashOf<Native::GET_SHAPE_TEST_RESULT>()] = [](NativeContext& call) {
+        const World& world = TheWorld();
+        const std::int32_t handle = call.Int(0);
+        const LineTest* test = nullptr;
+        if (handle >= 1 && static_cast<std::size_t>(handle) <= world.entities.lineTests.size()) {
+            test = &world.entities.lineTests[static_cast<std::size_t>(handle) - 1];
+        }
+        Vector3 at;
+        Vector3 normal;
+        if (test != nullptr && test->hit) {
+            at.x = test->hitAt.x;
+            at.y = test->hitAt.y;
+            at.z = test->hitAt.z;
+            normal.z = 1.0f;
+        }
+        *call.Out<std::int32_t>(1) = test != nullptr && test->hit ? 1 : 0;
+        *call.Out<Vector3>(2) = at;
+        *call.Out<Vector3>(3) = normal;
+        *call.Out<std::int32_t>(4) = test != nullptr ? test->hitEntity : 0;
+        call.ReturnInt(test != nullptr ? 2 : 0);
+    };
     handlers[HashOf<Native::TASK_PLAY_ANIM>()] = [](NativeContext& call) {
         if (GameEntity* ped = Find(call, 0); ped != nullptr && ped->kind == EntityKind::Ped) {
             ped->animDictionary = call.String(1);

@@ -29,6 +29,9 @@ void AddPadNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::DISABLE_CONTROL_ACTION>()] = [](NativeContext& call) {
         TheWorld().input.Control(call.UInt(1)).disabled = true;
     };
+    handlers[HashOf<Native::ENABLE_CONTROL_ACTION>()] = [](NativeContext& call) {
+        TheWorld().input.Control(call.UInt(1)).disabled = false;
+    };
 }
 
 }  // namespace standin

@@ -25,6 +25,20 @@ void AddVehicleNatives(NativeHandlers& handlers) {
     // The game's vehicle lights have no part in what the stand-in shows: the add-on
     // vehicle's lights are props of their own.
     handlers[HashOf<Native::SET_VEHICLE_LIGHTS>()] = [](NativeContext&) {};
+    // The ped sitting in the seat (-1 the driver's), 0 when the seat is empty. Peds are
+    // searched in handle order, so the answer never depends on anything but the world.
+    handlers[HashOf<Native::GET_PED_IN_VEHICLE_SEAT>()] = [](NativeContext& call) {
+        const std::int32_t vehicle = call.Int(0);
+        const int seat = call.Int(1);
+        for (const auto& [handle, entity] : TheWorld().entities.all) {
+            if (entity.exists && entity.kind == EntityKind::Ped && vehicle != 0 &&
+                entity.inVehicle == vehicle && entity.vehicleSeat == seat) {
+                call.ReturnInt(handle);
+                return;
+            }
+        }
+        call.ReturnInt(0);
+    };
 }
 
 }  // namespace standin

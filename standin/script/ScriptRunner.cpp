@@ -286,6 +286,22 @@ const std::vector<Verb>& Verbs() {
              x.world.camera.yaw = Number(c.words[2]);
              return true;
          }},
+        {"camera-at", 1, 3,
+         [](const ScriptCommand& c) {
+             if (c.words.size() == 1) {
+                 return OneOf(c.words[0], {"player"}, "camera position");
+             }
+             return c.words.size() == 3 ? NeedNumbers(c)
+                                        : std::string("camera-at takes x y z or player");
+         },
+         [](const ScriptCommand& c, Context& x) {
+             x.world.camera.positionSet = c.words.size() == 3;
+             if (x.world.camera.positionSet) {
+                 x.world.camera.position =
+                     Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+             }
+             return true;
+         }},
         {"picture", 1, 1, [](const ScriptCommand&) { return std::string(); },
          [](const ScriptCommand& c, Context& x) {
              if (x.run.pictureFolder.empty()) {

@@ -51,11 +51,17 @@ struct Explosion {
     int kind;
 };
 
+// A line test as started, with what it met (world/Lines.h): the world is traced when the
+// test starts, so its result is ready in the same frame.
 struct LineTest {
-    std::int32_t handle;
+    std::int32_t handle = 0;
     Vec3 from;
     Vec3 to;
-    std::int32_t ignored;
+    std::int32_t ignored = 0;
+    int frame = 0;
+    bool hit = false;
+    Vec3 hitAt;
+    std::int32_t hitEntity = 0;
 };
 
 // Attachments are followed at most this deep, so a cycle cannot hang the stand-in: past it,

@@ -12,6 +12,30 @@ World& TheWorld() {
     return world;
 }
 
+// Far enough behind to see a car-sized vehicle whole, as the game's default orbit does.
+constexpr double kCameraBehind = 4.0;
+constexpr double kCameraAbove = 1.5;
+
+Vec3 CameraPosition(const World& world) {
+    if (world.camera.positionSet) {
+        return world.camera.position;
+    }
+    const Entities& entities = world.entities;
+    auto player = entities.all.find(entities.playerPed);
+    if (player == entities.all.end()) {
+        return Vec3{};
+    }
+    const GameEntity* followed = &player->second;
+    if (auto vehicle = entities.all.find(followed->inVehicle);
+        followed->inVehicle != 0 && vehicle != entities.all.end() && vehicle->second.exists) {
+        followed = &vehicle->second;
+    }
+    const glm::dvec3 forward =
+        RotationMatrix(Vec3{0.0f, 0.0f, world.camera.yaw}) * glm::dvec3(0.0, 1.0, 0.0);
+    return ToVec3(entities.WorldPose(*followed).position - forward * kCameraBehind +
+                  glm::dvec3(0.0, 0.0, kCameraAbove));
+}
+
 std::uint32_t HashOfName(const std::string& name) {
     std::uint32_t hash = 0;
     for (unsigned char c : name) {

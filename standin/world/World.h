@@ -31,7 +31,11 @@ struct Screen {
 
 // The gameplay camera, as scripts turn it (degrees).
 struct Camera {
+    // Degrees, rotation order 2 (x pitch, y roll, z heading), as the session sets them.
     float pitch = 0.0f, roll = 0.0f, yaw = 0.0f;
+    // Where the camera is: where the session put it, or else following the player (Position).
+    bool positionSet = false;
+    Vec3 position;
     bool firstPerson = false;  // the player's view, as the player switches it
     // The third-person orbit distance a script set, and the frame it was set in: it holds
     // for that frame only, as the game lets its own handling back the frame after.
@@ -81,6 +85,10 @@ struct World {
 };
 
 World& TheWorld();
+
+// The gameplay camera's position: the session's, or else behind and above the player (or the
+// vehicle the player sits in), looking along the camera's heading.
+Vec3 CameraPosition(const World& world);
 
 // The game models the stand-in knows: the example configuration's and the base vehicles.
 void AddKnownModels(World& world);

@@ -109,6 +109,7 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"input", "input pad"},
         {"player", "player 1 2 3 90"},
         {"camera", "camera 0 0 45"},
+        {"camera-at", "camera-at 1 2 3"},
         {"leave-vehicle", "leave-vehicle"},
         {"picture", "picture verbs"},
         {"vehicle-picture", "vehicle-picture verbs"},

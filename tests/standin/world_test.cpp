@@ -78,6 +78,10 @@ TEST(RotationConvention, AnglesComeBackFromTheirMatrixInEveryOrder) {
 
 class World : public test::UnitSession {
 protected:
+    static int StartLineTest(const Vector3& from, const Vector3& to, Entity ignored) {
+        return CallNative<Native::START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE>(
+            from.x, from.y, from.z, to.x, to.y, to.z, -1, ignored, 1);
+    }
     standin::World& world() { return session->world(); }
     Entity Make(EntityKind kind, Vec3 at, Vec3 rotation = {}) {
         standin::GameEntity& entity = world().entities.Create(kind, 0, at);
@@ -317,3 +321,102 @@ TEST_F(World, MotionIsTheSameEveryRun) {
 }
 
 }  // namespace
+
+// --- Line tests, the camera and seats, as the plug-in's shots and turret read them ---------
+
+struct LineCase {
+    const char* what;
+    Vec3 from, to;
+    bool ignoreVehicle;
+    bool hit;
+    Vec3 at;
+    bool hitsVehicle;
+};
+
+// Ground at 0, a vehicle at (0, 50, 1) with a prop on its roof; water comes last.
+TEST_F(World, LinesMeetTheNearestOfGroundWaterAndEntities) {
+    const Entity vehicle = Make(EntityKind::Vehicle, {0, 50, 1});
+    const Entity roofProp = Make(EntityKind::Object, {0, 0, 0});
+    Attach(roofProp, vehicle, {0, 0, 1.5f}, {});
+    const LineCase cases[] = {
+        {"straight down onto the ground", {5, 5, 10}, {5, 5, -10}, false, true, {5, 5, 0}, false},
+        {"level, over open ground: no hit", {5, 0, 1}, {5, 100, 1}, false, false, {}, false},
+        {"level, into the vehicle's bound",
+         {0, 0, 1},
+         {0, 100, 1},
+         false,
+         true,
+         {0, 47.5f, 1},
+         true},
+        {"the vehicle ignored: its roof prop too, so on to the ground",
+         {0, 0, 2.5f},
+         {0, 100, -2.5f},
+         true,
+         true,
+         {0, 50, 0},
+         false},
+        {"starting inside the bound does not hit it",
+         {0, 50, 1},
+         {0, 50, -5},
+         false,
+         true,
+         {0, 50, 0},
+         false},
+        {"pointing away from the ground: no hit", {5, 5, 1}, {5, 5, 100}, false, false, {}, false},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector3 from, to;
+        from.x = c.from.x, from.y = c.from.y, from.z = c.from.z;
+        to.x = c.to.x, to.y = c.to.y, to.z = c.to.z;
+        const int test = StartLineTest(from, to, c.ignoreVehicle ? vehicle : 0);
+        std::int32_t hit = 7;
+        Vector3 at, normal;
+        std::int32_t entity = -1;
+        EXPECT_EQ(CallNative<Native::GET_SHAPE_TEST_RESULT>(test, &hit, &at, &normal, &entity), 2);
+        EXPECT_EQ(hit != 0, c.hit);
+        if (c.hit) {
+            EXPECT_VEC3_NEAR(at, c.at.x, c.at.y, c.at.z, 1e-3f);
+            EXPECT_EQ(entity == vehicle, c.hitsVehicle);
+        }
+    }
+
+    // Water above the ground stops a line before the ground does.
+    world().water.present = true;
+    world().water.height = 2.0f;
+    Vector3 from, to;
+    from.x = 5, from.y = 5, from.z = 10;
+    to.x = 5, to.y = 5, to.z = -10;
+    std::int32_t hit = 0, entity = 0;
+    Vector3 at, normal;
+    CallNative<Native::GET_SHAPE_TEST_RESULT>(StartLineTest(from, to, 0), &hit, &at, &normal,
+                                              &entity);
+    EXPECT_EQ(hit, 1);
+    EXPECT_VEC3_NEAR(at, 5.0f, 5.0f, 2.0f, 1e-4f);
+
+    // A handle no test was started with reads as no hit.
+    hit = 1;
+    EXPECT_EQ(CallNative<Native::GET_SHAPE_TEST_RESULT>(999, &hit, &at, &normal, &entity), 0);
+    EXPECT_EQ(hit, 0);
+}
+
+TEST_F(World, TheCameraFollowsThePlayerUnlessPlaced) {
+    world().camera.yaw = 90.0f;  // looking along -x
+    standin::GameEntity& player = Get(world().entities.playerPed);
+    player.position = Vec3{10, 20, 0};
+    // Behind the player along the heading, and up.
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 14.0f, 20.0f, 1.5f, 1e-4f);
+    const Vector3 rotation = CallNative<Native::GET_GAMEPLAY_CAM_ROT>(2);
+    EXPECT_EQ(rotation.z, 90.0f);
+
+    // In a vehicle, the camera follows the vehicle.
+    const Entity vehicle = Make(EntityKind::Vehicle, {100, 0, 0});
+    CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(world().entities.playerPed, vehicle, -1);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 104.0f, 0.0f, 1.5f, 1e-4f);
+    EXPECT_EQ(CallNative<Native::GET_PED_IN_VEHICLE_SEAT>(vehicle, -1), world().entities.playerPed);
+    EXPECT_EQ(CallNative<Native::GET_PED_IN_VEHICLE_SEAT>(vehicle, 0), 0);
+
+    world().camera.positionSet = true;
+    world().camera.position = Vec3{1, 2, 3};
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 1.0f, 2.0f, 3.0f, 0.0f);
+}
