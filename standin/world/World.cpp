@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "world/Driving.h"
 #include "world/Transform.h"
 
 namespace standin {
@@ -161,6 +162,7 @@ void World::BeginFrame() {
 
 void World::EndFrame() {
     hud.EndFrame();
+    SteerDrivenVehicles(*this, frameStepMs / 1000.0);
     StepMotion(entities, ground, water, frameStepMs / 1000.0);
 }
 

@@ -420,3 +420,49 @@ TEST_F(World, TheCameraFollowsThePlayerUnlessPlaced) {
     world().camera.position = Vec3{1, 2, 3};
     EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 1.0f, 2.0f, 3.0f, 0.0f);
 }
+
+// The game's own steering: only the vehicle the player drives, only on the floor, the nose
+// swinging the other way while it rolls backwards.
+TEST_F(World, TheDrivenVehicleTurnsWithTheSteeringControls) {
+    struct Case {
+        const char* what;
+        float speed;  // along the vehicle's forward (+y), m/s
+        float height;
+        bool driven;
+        const char* control;
+        float turned;  // degrees after 60 frames of 16 ms
+    };
+    const Case cases[] = {
+        {"left at full steering speed", 8.0f, 0.0f, true, "INPUT_MOVE_LEFT_ONLY", 38.4f},
+        {"right at half speed turns half as fast", 4.0f, 0.0f, true, "INPUT_MOVE_RIGHT_ONLY",
+         -19.2f},
+        {"rolling backwards swings the other way", -8.0f, 0.0f, true, "INPUT_MOVE_LEFT_ONLY",
+         -38.4f},
+        {"at rest it does not turn", 0.0f, 0.0f, true, "INPUT_MOVE_LEFT_ONLY", 0.0f},
+        {"in the air it does not turn", 8.0f, 30.0f, true, "INPUT_MOVE_LEFT_ONLY", 0.0f},
+        {"a vehicle the player does not drive", 8.0f, 0.0f, false, "INPUT_MOVE_LEFT_ONLY", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Entity vehicle = Make(EntityKind::Vehicle, {0, 0, c.height});
+        Get(vehicle).velocity = Vec3{0, c.speed, 0};
+        standin::GameEntity& player = Get(world().entities.playerPed);
+        player.inVehicle = c.driven ? vehicle : 0;
+        player.vehicleSeat = -1;
+        const std::uint32_t control = standin::HashOfName(c.control);
+        world().input.Control(control).held = true;
+        for (int frame = 0; frame < 60; ++frame) {
+            world().EndFrame();
+        }
+        world().input.Control(control).held = false;
+        EXPECT_NEAR(Get(vehicle).rotation.z, c.turned, 1e-3f);
+        if (c.height == 0.0f && c.speed != 0.0f) {
+            // The velocity turned with the heading.
+            const float expected = std::atan2(-std::sin(glm::radians(c.turned)) * c.speed,
+                                              std::cos(glm::radians(c.turned)) * c.speed);
+            EXPECT_NEAR(std::atan2(Get(vehicle).velocity.x, Get(vehicle).velocity.y), expected,
+                        1e-4f);
+        }
+        Get(vehicle).exists = false;
+    }
+}
