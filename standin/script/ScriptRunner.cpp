@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "world/Transform.h"
+
 namespace standin {
 
 namespace {
@@ -132,8 +134,25 @@ bool AnyCall(const Session& session, const std::string& name) {
     return session.CallCount(name) > 0;
 }
 
+// Explosions of a kind placed since the previous explosion check; the window then moves on.
+bool ExplosionSinceLastCheck(const World& world, ScriptRun& run, int kind) {
+    const auto& explosions = world.entities.explosions;
+    const std::size_t from = std::min(run.explosionsChecked, explosions.size());
+    run.explosionsChecked = explosions.size();
+    return std::any_of(explosions.begin() + static_cast<std::ptrdiff_t>(from), explosions.end(),
+                       [&](const Explosion& e) { return e.kind == kind; });
+}
+
+// The vehicle the player sits in, if any.
+const GameEntity* PlayersVehicle(World& world) {
+    const GameEntity* player = world.entities.Find(world.entities.playerPed);
+    return player != nullptr && player->inVehicle != 0 ? world.entities.Find(player->inVehicle)
+                                                       : nullptr;
+}
+
 constexpr std::initializer_list<const char*> kExpectations = {
-    "sprite", "text", "text-fragment", "sound", "called", "routines", "audio"};
+    "sprite",   "text",  "text-fragment", "sound",       "called",
+    "routines", "audio", "explosion",     "speed-above", "height-above"};
 
 std::string CheckExpect(const ScriptCommand& c) {
     const std::string& what = c.words[0];
@@ -145,11 +164,14 @@ std::string CheckExpect(const ScriptCommand& c) {
     if (value.empty()) {
         return "\"expect " + what + "\" needs a value";
     }
-    if (subject == "routines" && !IsInteger(value)) {
+    if ((subject == "routines" || subject == "explosion") && !IsInteger(value)) {
         return "\"" + value + "\" is not a whole number of 0 or more";
     }
     if (subject == "audio") {
         return OneOf(value, {"engine", "mastering-voice"}, "audio expectation");
+    }
+    if ((subject == "speed-above" || subject == "height-above") && !IsNumber(value)) {
+        return "\"" + value + "\" is not a number";
     }
     return "";
 }
@@ -173,6 +195,15 @@ bool PlayExpect(const ScriptCommand& c, Context& x) {
     } else if (subject == "audio") {
         holds = value == "engine" ? !x.world.audio.engines.empty()
                                   : x.world.audio.CountMasteringVoices() > 0;
+    } else if (subject == "explosion") {
+        holds = ExplosionSinceLastCheck(x.world, x.run, Integer(value));
+    } else if (subject == "speed-above" || subject == "height-above") {
+        if (const GameEntity* vehicle = PlayersVehicle(x.world)) {
+            holds =
+                subject == "speed-above"
+                    ? glm::length(ToGlm(WorldVelocity(x.world.entities, *vehicle))) > Number(value)
+                    : HeightAboveGround(x.world.entities, *vehicle, x.world.ground) > Number(value);
+        }
     }
     holds = negate ? !holds : holds;
     (holds ? x.run.checksPassed : x.run.checksFailed) += 1;

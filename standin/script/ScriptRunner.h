@@ -20,6 +20,8 @@ struct ScriptRun {
     int checksFailed = 0;
     // "expect sound" looks at the sounds played since the previous sound check.
     std::size_t soundsChecked = 0;
+    // "expect explosion" looks at the explosions placed since the previous explosion check.
+    std::size_t explosionsChecked = 0;
 };
 
 // Runs the commands against a session whose plug-in is loaded; answers false when the

@@ -71,6 +71,16 @@ std::string WorldLogLine(const World& world) {
         entities.push_back(std::move(item));
     }
     line["entities"] = std::move(entities);
+    // Explosions placed this frame, so a shot can be seen landing.
+    auto explosions = nlohmann::ordered_json::array();
+    for (const Explosion& explosion : world.entities.explosions) {
+        if (explosion.frame == world.frame) {
+            explosions.push_back({{"kind", explosion.kind}, {"at", Triple(explosion.at)}});
+        }
+    }
+    if (!explosions.empty()) {
+        line["explosions"] = std::move(explosions);
+    }
     return line.dump();
 }
 

@@ -74,7 +74,9 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
              Case{"player 1 2 x\n", "line 1: \"x\" is not a number"},
              Case{"expect colour red\n",
                   "line 1: unknown expectation \"colour\" (expected sprite, text, text-fragment, "
-                  "sound, called, routines, audio)"},
+                  "sound, called, routines, audio, explosion, speed-above, height-above)"},
+             Case{"expect explosion big\n", "line 1: \"big\" is not a whole number of 0 or more"},
+             Case{"expect speed-above fast\n", "line 1: \"fast\" is not a number"},
              Case{"expect text\n", "line 1: \"expect text\" needs a value"},
              Case{"expect audio speaker\n",
                   "line 1: unknown audio expectation \"speaker\" (expected engine, "
