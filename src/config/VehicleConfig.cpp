@@ -68,12 +68,16 @@ json& Element(json& array, std::size_t index, const std::string& where) {
 }  // namespace
 
 json LoadVehicleConfig(const std::string& path) {
-    json document;
     std::ifstream stream(path);
     if (!stream.is_open()) {
         std::cerr << "Unable to open config file: " << path << std::endl;
-        return document;
+        return json();
     }
+    return ParseVehicleConfig(stream, path);
+}
+
+json ParseVehicleConfig(std::istream& stream, const std::string& path) {
+    json document;
     try {
         document = json::parse(stream, nullptr, true, false);
     } catch (const json::exception& error) {

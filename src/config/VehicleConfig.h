@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,8 @@ constexpr const char kVehicleConfigFile[] = "vehicleconfig.json";
 // Reads and parses the file; a null document when it cannot be opened or parsed (each
 // reported on standard error).
 nlohmann::json LoadVehicleConfig(const std::string& path);
+// The same from an open stream; `path` only names the file in the report.
+nlohmann::json ParseVehicleConfig(std::istream& stream, const std::string& path);
 
 class ConfigReadError : public std::runtime_error {
 public:

@@ -26,6 +26,8 @@ using Entity = std::int32_t;
 using Hash = std::uint32_t;
 
 enum class Native : std::uint64_t {
+// The hash is a literal of the list; an enumerator's value cannot take parentheses' worth.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) name = hash,
 #include "platform/NativeList.h"
 #undef ADDON_NATIVE
