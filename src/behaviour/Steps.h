@@ -17,3 +17,7 @@ void UpdateCameraDistance();
 void UpdateHorseAttach();
 void UpdateVehicleWeapons();
 void UpdateWheelVisibility();
+
+// The turret's angle on the hull in degrees, and the cannon's one-shot-per-press latch.
+extern float turretYaw;
+extern bool cannonLatch;

@@ -38,6 +38,16 @@ int StartLineTest(const Vector3& start, const Vector3& end, Entity ignored) {
         start.x, start.y, start.z, end.x, end.y, end.z, -1, ignored, 1);
 }
 
+LineTestResult ReadLineTest(int test) {
+    LineTestResult result;
+    // The surface normal and the entity met are filled too; nothing here needs them.
+    Vector3 normal;
+    Entity entity = 0;
+    CallNative<Native::GET_SHAPE_TEST_RESULT>(test, &result.hit, &result.position, &normal,
+                                              &entity);
+    return result;
+}
+
 void PlayDriverAnimation(Entity ped) {
     CallNative<Native::TASK_PLAY_ANIM>(ped, "script_re@check_point@small_cart", "int_loop_driver",
                                        8.0f, 1.0f, -1, 8193, 0.1f, 0, 0, 0, 0, 0);
@@ -49,6 +59,14 @@ Vector3 AddVectors(const Vector3& a, const Vector3& b) {
     sum.y = a.y + b.y;
     sum.z = a.z + b.z;
     return sum;
+}
+
+Vector3 ScaleVector(const Vector3& v, float factor) {
+    Vector3 scaled;
+    scaled.x = v.x * factor;
+    scaled.y = v.y * factor;
+    scaled.z = v.z * factor;
+    return scaled;
 }
 
 bool EqualsCString(const std::string& value, const char* text) {

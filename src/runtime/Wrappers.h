@@ -2,6 +2,7 @@
 // native call and returns its result unchanged: no state, no retries, no checks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Native.h"
@@ -15,7 +16,17 @@ void AttachEntity(Entity entity, Entity target, float x, float y, float z, float
 void ApplyForce(Entity entity, float force);
 void AddExplosion(float x, float y, float z, int kind);
 int StartLineTest(const Vector3& start, const Vector3& end, Entity ignored);
+
+// What a line test met: `hit` is non-zero when the line met something, at `position`.
+struct LineTestResult {
+    std::int32_t hit = 0;
+    Vector3 position;
+};
+// Asks for the result of a line test; the game has it ready in the frame the test started.
+LineTestResult ReadLineTest(int test);
+
 void PlayDriverAnimation(Entity ped);
 
 Vector3 AddVectors(const Vector3& a, const Vector3& b);
+Vector3 ScaleVector(const Vector3& v, float factor);
 bool EqualsCString(const std::string& value, const char* text);
