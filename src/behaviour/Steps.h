@@ -21,3 +21,5 @@ void UpdateWheelVisibility();
 // The turret's angle on the hull in degrees, and the cannon's one-shot-per-press latch.
 extern float turretYaw;
 extern bool cannonLatch;
+// The guns' latch: set by a shot, cleared on any frame the fire control is not held.
+extern bool weaponLatch;
