@@ -23,3 +23,9 @@ extern float turretYaw;
 extern bool cannonLatch;
 // The guns' latch: set by a shot, cleared on any frame the fire control is not held.
 extern bool weaponLatch;
+
+// One 0.4-degree step of the active vehicle's rotation: dy banks or tilts it (roll), dz turns
+// it (yaw); each +1, -1 or 0. The flight steps steer with it.
+void RotateActiveVehicle(float dy, float dz);
+// The plane's propeller angle in degrees, shared by all its propellers and never reset.
+extern float propellerAngle;

@@ -101,7 +101,8 @@ protected:
 };
 
 // One expected entity: its model, kind, what it rides on (an earlier row; -1: nothing),
-// its offset and turn there, and whether it is shown.
+// its offset and turn there, and whether it is shown. A propeller or rotor blade is turned
+// by its flight step as soon as the engine runs, so its turn is not compared.
 struct Part {
     const char* model;
     EntityKind kind;
@@ -109,6 +110,7 @@ struct Part {
     Vec3 offset;
     Vec3 rotation;
     bool visible;
+    bool spins = false;
 };
 
 struct TypeCase {
@@ -125,6 +127,7 @@ void PrintTo(const TypeCase& c, std::ostream* out) {
 constexpr EntityKind kObject = EntityKind::Object;
 constexpr Vec3 kZero{0.0f, 0.0f, 0.0f};
 constexpr Vec3 kTurned{0.0f, 0.0f, 180.0f};
+constexpr bool kSpins = true;
 
 Part Base(const char* model) {
     return Part{model, EntityKind::Vehicle, -1, kZero, kZero, false};
@@ -172,7 +175,7 @@ const TypeCase kTypeCases[] = {
      true,
      {Base("boatsteam02x"),
       Body("canoe", 0.5f),
-      {"p_wheelbarrow01x", kObject, 0, {0.0f, 3.2f, 0.6f}, kZero, true},
+      {"p_wheelbarrow01x", kObject, 0, {0.0f, 3.2f, 0.6f}, kZero, true, kSpins},
       Driver({0.0f, -0.8f, 0.45f})}},
     {"Thunderhawk Jet",
      kJet,
@@ -188,8 +191,8 @@ const TypeCase kTypeCases[] = {
      true,
      {Base("boatsteam02x"),
       Body("hotairballoon01", 0.3f),
-      {"handcart", kObject, 0, {0.0f, 0.2f, 2.4f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 0, {0.35f, -4.6f, 1.3f}, {0.0f, 0.0f, 90.0f}, true},
+      {"handcart", kObject, 0, {0.0f, 0.2f, 2.4f}, kZero, true, kSpins},
+      {"p_wheelbarrow01x", kObject, 0, {0.35f, -4.6f, 1.3f}, {0.0f, 0.0f, 90.0f}, true, kSpins},
       Driver({-0.4f, 0.6f, 0.5f})}},
     {"Kestrel Tiltrotor",
      kOsprey,
@@ -198,8 +201,8 @@ const TypeCase kTypeCases[] = {
       Body("buggy01", 0.25f),
       {"canoe", kObject, 0, {-3.4f, 0.3f, 1.7f}, kZero, true},
       {"canoe", kObject, 0, {3.4f, 0.3f, 1.7f}, kZero, true},
-      {"handcart", kObject, 2, {0.0f, 0.0f, 1.2f}, kZero, true},
-      {"handcart", kObject, 3, {0.0f, 0.0f, 1.2f}, kZero, true},
+      {"handcart", kObject, 2, {0.0f, 0.0f, 1.2f}, kZero, true, kSpins},
+      {"handcart", kObject, 3, {0.0f, 0.0f, 1.2f}, kZero, true, kSpins},
       {"p_wheelbarrow01x", kObject, 0, {0.0f, -3.8f, 0.3f}, kZero, true},
       Driver({-0.45f, 2.4f, 0.85f})}},
     {"Twin Lifter",
@@ -234,7 +237,8 @@ protected:
                 return e->model == standin::HashOfName(part.model) && e->kind == part.kind &&
                        e->attachedTo == parent && e->visible == part.visible &&
                        (part.parent < 0 ||
-                        (Near(e->offset, part.offset) && Near(e->attachRotation, part.rotation)));
+                        (Near(e->offset, part.offset) &&
+                         (part.spins || Near(e->attachRotation, part.rotation))));
             });
             if (found == pool.end()) {
                 ADD_FAILURE() << "row " << i << ": no " << part.model << " on "

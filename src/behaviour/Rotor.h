@@ -1,0 +1,39 @@
+// What the flight steps share. The helicopter's rotor, lift and nose rules fly the osprey
+// too, and the cargobob's door and the osprey's ramp swing on one door state; all of it
+// lives in the VehicleManager, so a new vehicle goes on from where the last one left it.
+// Defined with the helicopter, except the controls, which every flight step reads alike.
+#pragma once
+
+#include "platform/Native.h"
+#include "runtime/Wrappers.h"
+
+struct VehicleManager;
+
+// "INPUT_SPRINT", the throttle of every flying vehicle, asked by its hash without the hash
+// native.
+constexpr Hash kSprintControl = 0x8FFC75D6;
+
+constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
+
+// Pad 0, held this frame.
+inline bool ControlPressed(const char* name) {
+    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(name));
+}
+inline bool SprintPressed() {
+    return CallNative<Native::IS_CONTROL_PRESSED>(0, kSprintControl);
+}
+// Pad 0, went down this frame.
+inline bool ControlJustPressed(const char* name) {
+    return CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName(name));
+}
+
+// Spins the rotor up toward its top rate and turns the blade angle by that rate plus the
+// vehicle's speed in metres a second (up to a cap), kept within a turn.
+void RunRotorStep(VehicleManager& manager, float speed);
+// Full lift while sprint is held, then less each frame down to none; pushed up every frame,
+// none included.
+void RunLiftStep(VehicleManager& manager, Entity vehicle);
+// Below 20 mph the nose goes down on up and up on down; faster, the controls are not read.
+void TiltNose(Entity vehicle, float milesPerHour);
+// One step of `step` from `value` toward `target`, never past it.
+float StepToward(float value, float target, float step);

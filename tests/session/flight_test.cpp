@@ -1,0 +1,234 @@
+// Flying the example configuration's plane, helicopter, cargobob and osprey as a player
+// does: spawned from the menu, controls held, the stand-in's world read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "PluginSession.h"
+
+namespace test {
+namespace {
+
+using standin::EntityKind;
+using standin::GameEntity;
+
+// Rows of the "SPAWN VEHICLE" page.
+constexpr int kPlaneRow = 2;
+constexpr int kHeliRow = 4;
+constexpr int kOspreyRow = 5;
+constexpr int kCargobobRow = 6;
+
+constexpr std::uint32_t kWarpControl = 0xCEFD9220;
+
+// The driver figure and the engine each wait a couple of frames for an asset of the game.
+constexpr int kSettleFrames = 10;
+
+bool SameTurn(const standin::Vec3& a, const standin::Vec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+class Flight : public PluginSession {
+protected:
+    void SetUp() override { Start(); }
+
+    void Spawn(int typeRow, const std::string& name) {
+        SpawnFromMenu(typeRow, name);
+        PressF7();
+        Frames(kSettleFrames);
+    }
+    void Delete() {
+        if (!MenuShown()) {
+            PressF7();
+        }
+        MoveTo("Delete Vehicle");
+        Select();
+        FramesUntil([&] { return MenuShown(); }, 50, "the removal finished");
+        PressF7();
+    }
+    // The cargobob's spawn leaves the player beside it: the warp control seats them.
+    void WarpIn() {
+        session->TapControl(kWarpControl);
+        Frames(kSettleFrames);
+    }
+    // The engine sound's start holds the whole vehicle routine for a while after the engine
+    // starts: flight has begun once a spinning part turns on two frames in a row.
+    void UntilFlying(const GameEntity& spinning) {
+        standin::Vec3 last = spinning.attachRotation;
+        int turns = 0;
+        FramesUntil(
+            [&] {
+                turns = SameTurn(spinning.attachRotation, last) ? 0 : turns + 1;
+                last = spinning.attachRotation;
+                return turns >= 2;
+            },
+            200, "the spinning part turning every frame");
+    }
+    void Hold(const char* control, bool held = true) {
+        session->SetControl(standin::HashOfName(control), held);
+    }
+    void Tap(const char* control) {
+        session->TapControl(standin::HashOfName(control));
+        Frames(1);
+    }
+
+    standin::World& World() { return session->world(); }
+    // Every existing entity but the player.
+    std::vector<GameEntity*> All(EntityKind kind, const char* model = nullptr) {
+        std::vector<GameEntity*> found;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.kind == kind && handle != World().entities.playerPed &&
+                (model == nullptr || entity.model == standin::HashOfName(model))) {
+                found.push_back(&entity);
+            }
+        }
+        return found;
+    }
+    GameEntity& Only(EntityKind kind, const char* model = nullptr) {
+        const auto found = All(kind, model);
+        EXPECT_EQ(found.size(), 1u) << (model ? model : "entity");
+        static GameEntity none;
+        return found.empty() ? none : *found[0];
+    }
+    GameEntity& Base() { return Only(EntityKind::Vehicle); }
+    static float Horizontal(const GameEntity& e) { return std::hypot(e.velocity.x, e.velocity.y); }
+
+    // After the removal only the player is left.
+    void ExpectRemoved() {
+        Delete();
+        EXPECT_TRUE(All(EntityKind::Vehicle).empty());
+        EXPECT_TRUE(All(EntityKind::Object).empty());
+        EXPECT_TRUE(All(EntityKind::Ped).empty());
+        EXPECT_TRUE(World().entities.all.at(World().entities.playerPed).visible);
+    }
+};
+
+TEST_F(Flight, APlaneGivenThrustLeavesTheGroundAndGainsSpeed) {
+    Spawn(kPlaneRow, "Dawn Biplane");
+    UntilFlying(Only(EntityKind::Object, "p_wheelbarrow01x"));
+    EXPECT_EQ(Base().position.z, 0.0f);
+
+    Hold("INPUT_SPRINT");
+    float highest = 0.0f;
+    std::vector<float> speeds;
+    for (int frame = 0; frame < 300; ++frame) {
+        Frames(1);
+        highest = std::max(highest, Base().position.z);
+        speeds.push_back(Horizontal(Base()));
+    }
+    EXPECT_GT(highest, 0.3f) << "lifted off before it is pushed";
+    EXPECT_GT(speeds[150], 5.0f);
+    EXPECT_GT(speeds[299], speeds[150] + 10.0f) << "still gaining";
+
+    // Released, no more speed is added: it keeps what it has, no brake.
+    Hold("INPUT_SPRINT", false);
+    Frames(10);
+    EXPECT_NEAR(Horizontal(Base()), speeds[299], 1e-3f);
+    ExpectRemoved();
+}
+
+TEST_F(Flight, AHelicopterLiftsOffWithSprintAndComesDownWhenReleased) {
+    Spawn(kHeliRow, "Skyhopper");
+    UntilFlying(Only(EntityKind::Object, "handcart"));
+
+    Hold("INPUT_SPRINT");
+    Frames(60);
+    const float risen = Base().position.z;
+    EXPECT_GT(risen, 5.0f);
+    EXPECT_LT(Horizontal(Base()), 0.01f) << "straight up";
+    Hold("INPUT_SPRINT", false);
+    FramesUntil([&] { return Base().position.z < 0.01f; }, 1500, "back on the ground");
+    ExpectRemoved();
+}
+
+TEST_F(Flight, TheCargobobDoorOpensOnAttack) {
+    Spawn(kCargobobRow, "Twin Lifter");
+    GameEntity& door = Only(EntityKind::Object, "cart01");
+    EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f) << "closed, as built";
+    WarpIn();
+    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f) << "closed until the press";
+    Tap("INPUT_ATTACK");
+    Frames(24);
+    EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f + 25.0f) << "a degree a frame";
+    Frames(40);
+    EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f + 50.0f);
+    EXPECT_FLOAT_EQ(door.offset.y, -4.3f);
+    ExpectRemoved();
+}
+
+TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
+    Spawn(kOspreyRow, "Kestrel Tiltrotor");
+    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    const auto thrusters = All(EntityKind::Object, "canoe");
+    ASSERT_EQ(thrusters.size(), 2u);
+    for (const GameEntity* thruster : thrusters) {
+        EXPECT_EQ(thruster->attachRotation.x, 0.0f);
+    }
+
+    // Hover: sprint lifts it straight up.
+    Hold("INPUT_SPRINT");
+    Frames(60);
+    Hold("INPUT_SPRINT", false);
+    EXPECT_GT(Base().position.z, 5.0f);
+    EXPECT_LT(Horizontal(Base()), 0.01f);
+
+    Tap("INPUT_ATTACK");
+    Frames(44);
+    for (const GameEntity* thruster : thrusters) {
+        EXPECT_FLOAT_EQ(thruster->attachRotation.x, -44.0f) << "a degree a frame";
+    }
+    Frames(60);
+    for (const GameEntity* thruster : thrusters) {
+        EXPECT_FLOAT_EQ(thruster->attachRotation.x, -90.0f);
+    }
+    // Forward flight: sprint drives it forward.
+    Hold("INPUT_SPRINT");
+    Frames(100);
+    Hold("INPUT_SPRINT", false);
+    EXPECT_GT(Horizontal(Base()), 10.0f);
+
+    Tap("INPUT_ATTACK");
+    Frames(100);
+    for (const GameEntity* thruster : thrusters) {
+        EXPECT_FLOAT_EQ(thruster->attachRotation.x, 0.0f);
+    }
+    ExpectRemoved();
+}
+
+// Rotor and door state outlive the vehicle: a cargobob's open door opens the next osprey's
+// ramp, which comes down to its own angle without a press, and the rotor goes on at the
+// speed it had.
+TEST_F(Flight, RotorAndDoorStateCarryOverToTheNextVehicle) {
+    Spawn(kCargobobRow, "Twin Lifter");
+    WarpIn();
+    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    Tap("INPUT_ATTACK");
+    Frames(60);
+    ASSERT_FLOAT_EQ(Only(EntityKind::Object, "cart01").attachRotation.x, 42.0f);
+
+    SpawnFromMenu(kOspreyRow, "Kestrel Tiltrotor");
+    PressF7();
+    GameEntity& ramp = Only(EntityKind::Object, "p_wheelbarrow01x");
+    GameEntity& blade = *All(EntityKind::Object, "handcart").at(0);
+    std::vector<float> ramps = {ramp.attachRotation.x};
+    for (int frame = 0; frame < 100; ++frame) {
+        Frames(1);
+        ramps.push_back(ramp.attachRotation.x);
+    }
+    EXPECT_GT(*std::max_element(ramps.begin(), ramps.end()), 40.0f) << "open from the cargobob";
+    EXPECT_FLOAT_EQ(ramps.back(), 34.0f);
+    const auto opened = std::find_if(ramps.begin(), ramps.end(), [](float x) { return x > 0; });
+    EXPECT_TRUE(std::is_sorted(opened, ramps.end(), std::greater<float>())) << "only down";
+
+    const float before = blade.attachRotation.z;
+    Frames(1);
+    // From rest the blades would turn 0.015 degrees a frame.
+    EXPECT_GT(std::fmod(blade.attachRotation.z - before + 360.0f, 360.0f), 1.0f);
+    ExpectRemoved();
+}
+
+}  // namespace
+}  // namespace test
