@@ -26,7 +26,9 @@ std::optional<double> CrossPlane(const glm::dvec3& a, const glm::dvec3& b, doubl
     const double da = a.z - height;
     const double db = b.z - height;
     if (da == 0.0) {
-        return 0.0;
+        // Starting on the plane: a hit only when heading into it, so a gun level with the
+        // ground it stands on shoots along it rather than into its own feet.
+        return db < 0.0 ? std::optional<double>(0.0) : std::nullopt;
     }
     if ((da > 0.0) == (db > 0.0) && db != 0.0) {
         return std::nullopt;

@@ -363,6 +363,20 @@ TEST_F(World, LinesMeetTheNearestOfGroundWaterAndEntities) {
          {0, 50, 0},
          false},
         {"pointing away from the ground: no hit", {5, 5, 1}, {5, 5, 100}, false, false, {}, false},
+        {"level along the ground it starts on: no hit",
+         {5, 5, 0},
+         {5, 105, 0},
+         false,
+         false,
+         {},
+         false},
+        {"from the ground down into it: a hit where it starts",
+         {5, 5, 0},
+         {5, 5, -1},
+         false,
+         true,
+         {5, 5, 0},
+         false},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
