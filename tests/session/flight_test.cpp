@@ -200,13 +200,13 @@ TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
 
 // Rotor and door state outlive the vehicle: a cargobob's open door opens the next osprey's
 // ramp, which comes down to its own angle without a press, and the rotor goes on at the
-// speed it had.
+// rate it had reached.
 TEST_F(Flight, RotorAndDoorStateCarryOverToTheNextVehicle) {
     Spawn(kCargobobRow, "Twin Lifter");
     WarpIn();
     UntilFlying(*All(EntityKind::Object, "handcart").at(0));
     Tap("INPUT_ATTACK");
-    Frames(60);
+    Frames(700);  // the rotor at its top rate: 9.6 degrees a frame standing still
     ASSERT_FLOAT_EQ(Only(EntityKind::Object, "cart01").attachRotation.x, 42.0f);
 
     SpawnFromMenu(kOspreyRow, "Kestrel Tiltrotor");
@@ -225,8 +225,8 @@ TEST_F(Flight, RotorAndDoorStateCarryOverToTheNextVehicle) {
 
     const float before = blade.attachRotation.z;
     Frames(1);
-    // From rest the blades would turn 0.015 degrees a frame.
-    EXPECT_GT(std::fmod(blade.attachRotation.z - before + 360.0f, 360.0f), 1.0f);
+    // Spun up afresh, the osprey's blades would turn less than 2 degrees a frame by now.
+    EXPECT_NEAR(std::fmod(blade.attachRotation.z - before + 360.0f, 360.0f), 9.6f, 0.01f);
     ExpectRemoved();
 }
 

@@ -95,20 +95,19 @@ TEST_F(Helicopter, RotorsAreReleasedAndAttachedAgainAtTheRotorAngle) {
     EXPECT_FLOAT_EQ(rear.offset.y, -4.6f);
     EXPECT_FLOAT_EQ(rear.attachRotation.x, 109.6f);
     EXPECT_FLOAT_EQ(rear.attachRotation.z, 0.0f);
-    // Each blade is released just before its attach.
+    // Each blade is released (with both flags set) just before its attach.
     std::vector<std::string> order;
     for (const auto& call : session->Calls()) {
-        if (call.name == "DETACH_ENTITY" || call.name == "ATTACH_ENTITY_TO_ENTITY") {
-            order.push_back(std::string(call.name.View()) + " " + call.Arguments()[0].dump());
+        if (call.name == "DETACH_ENTITY") {
+            order.push_back("release " + call.Arguments().dump());
+        } else if (call.name == "ATTACH_ENTITY_TO_ENTITY") {
+            order.push_back("attach " + call.Arguments()[0].dump());
         }
     }
     const std::string t = std::to_string(v.topBlades[0]);
     const std::string r = std::to_string(v.rearBlades[0]);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"DETACH_ENTITY " + t, "ATTACH_ENTITY_TO_ENTITY " + t,
-                                        "DETACH_ENTITY " + r, "ATTACH_ENTITY_TO_ENTITY " + r}));
-    const auto& detach = LastCall(Hash(Native::DETACH_ENTITY));
-    EXPECT_EQ(detach.Arguments().dump(), "[" + r + ",1,1]");
+    EXPECT_EQ(order, (std::vector<std::string>{"release [" + t + ",1,1]", "attach " + t,
+                                               "release [" + r + ",1,1]", "attach " + r}));
 }
 
 TEST_F(Helicopter, CargobobRotorsBothTurnAboutTheVertical) {

@@ -121,7 +121,7 @@ TEST_F(Osprey, AttackSwitchesTheModeAndSwingsTheThrustersBackFromWhereTheyStand)
 TEST_F(Osprey, TheThrustersSwingFullyInNinetyFrames) {
     Frame({}, {"INPUT_ATTACK"});
     for (int i = 1; i < 90; ++i) {
-        Frame({});
+        Frame({"INPUT_ATTACK"});  // held on: only the press counts
     }
     EXPECT_FLOAT_EQ(manager.thrusterTilt, 90.0f);
     EXPECT_FLOAT_EQ(LeftTilt(), 89.0f);
