@@ -1,19 +1,58 @@
 #!/usr/bin/env bash
 # Lays out release/: what a player copies into the game's folder, beside the script host.
-#   AddonVehicles.asi   the plug-in (the windows-release build)
-#   vehicleconfig.json  the example configuration, to edit
-#   Kettlecoach/        the sound folder, with a note of the WAV files each sound type needs
+#   AddonVehicles.asi           the plug-in (the windows-release build)
+#   vehicleconfig.json          the example configuration, to edit
+#   Kettlecoach/                the sound folder: the demo clips (scripts/make-sounds.py) and a
+#                               note of the file names
+#   addon-check.exe             the configuration checker, for vehicle authors
+#   vehicleconfig.schema.json   the configuration's JSON Schema, for authors' editors
+#   AddonVehicles-README.txt    a short read-me for players and authors
+# and packs the same files into release/AddonVehicles-VERSION.zip, the download, checking
+# that it holds exactly them. VERSION is project()'s in CMakeLists.txt.
+# ADDON_WINDOWS_BUILD names another build folder for the Windows preset (default
+# build/windows-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset windows-release >/dev/null
-cmake --build --preset windows-release --target AddonVehicles
+version=$(sed -n 's/^project(AddonVehicles VERSION \([0-9][0-9.]*\)[ )].*/\1/p' CMakeLists.txt)
+if [ -z "$version" ]; then
+    echo "package.sh: no VERSION in CMakeLists.txt's project(AddonVehicles ...)" >&2
+    exit 1
+fi
+
+build=${ADDON_WINDOWS_BUILD:-build/windows-release}
+cmake --preset windows-release -B "$build" >/dev/null
+# The checker ships once its target exists; until then the download goes without it.
+targets=(AddonVehicles)
+with_checker=no
+if cmake --build "$build" --target help | grep -q '^addon-check\b'; then
+    targets+=(addon-check)
+    with_checker=yes
+fi
+cmake --build "$build" --target "${targets[@]}"
 
 release=release
 rm -rf "$release"
 mkdir -p "$release/Kettlecoach"
-cp build/windows-release/AddonVehicles.asi "$release/"
+cp "$build/AddonVehicles.asi" "$release/"
 cp examples/vehicleconfig.json "$release/vehicleconfig.json"
+if [ "$with_checker" = yes ]; then
+    cp "$build/addon-check.exe" "$release/"
+    cp schema/vehicleconfig.schema.json "$release/"
+else
+    echo "package.sh: warning: no addon-check target yet; the release goes without the checker and the schema" >&2
+fi
+sed 's/$/\r/' docs/release-readme.txt > "$release/AddonVehicles-README.txt"
+
+# The demo clips, every sound type's, when the generator that writes them exists.
+clips=()
+if [ -f scripts/make-sounds.py ]; then
+    generated=$(mktemp -d)
+    trap 'rm -rf "$generated"' EXIT
+    python3 scripts/make-sounds.py "$generated" >/dev/null
+    cp "$generated"/*.wav "$release/Kettlecoach/"
+    mapfile -t clips < <(cd "$generated" && ls -- *.wav | LC_ALL=C sort)
+fi
 
 # The sound types the shipped configuration names, in order of first use.
 types=$(sed -n 's/.*"soundType"[[:space:]]*:[[:space:]]*"\([^"]*\)".*/\1/p' examples/vehicleconfig.json |
@@ -33,8 +72,55 @@ types=$(sed -n 's/.*"soundType"[[:space:]]*:[[:space:]]*"\([^"]*\)".*/\1/p' exam
         echo "  $type: ${file}idle.wav ${file}start.wav ${file}stop.wav"
     done
     echo
-    echo "No sound files ship yet: until they are put here, the vehicles run silently."
+    if [ ${#clips[@]} -gt 0 ]; then
+        echo "The clips here are simple demo sounds: replace them with your own."
+    else
+        echo "No sound files ship yet: until they are put here, the vehicles run silently."
+    fi
 } | sed 's/$/\r/' > "$release/Kettlecoach/README.txt"
 
-echo "release/ (copy its contents into the game's folder):"
-(cd "$release" && find . -type f | sort | sed 's|^\./|  |')
+# The download: the same files, sorted, with a fixed date so that equal inputs give an
+# equal zip. It must hold exactly what release/ holds.
+zip="AddonVehicles-$version.zip"
+files=$(cd "$release" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+python3 - "$release" "$zip" "$files" <<'EOF'
+import sys, zipfile
+folder, name, files = sys.argv[1], sys.argv[2], sys.argv[3].split("\n")
+with zipfile.ZipFile(f"{folder}/{name}", "w", zipfile.ZIP_DEFLATED) as archive:
+    for path in files:
+        info = zipfile.ZipInfo(path, date_time=(2020, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        with open(f"{folder}/{path}", "rb") as source:
+            archive.writestr(info, source.read())
+EOF
+expected=(AddonVehicles.asi AddonVehicles-README.txt Kettlecoach/README.txt vehicleconfig.json)
+[ "$with_checker" = yes ] && expected+=(addon-check.exe vehicleconfig.schema.json)
+for clip in "${clips[@]}"; do
+    expected+=("Kettlecoach/$clip")
+done
+# Every clip the shipped vehicles play must be among them.
+if [ ${#clips[@]} -gt 0 ]; then
+    for type in $types; do
+        file=$type
+        [ "$type" = sport ] && file=sportcar
+        for clip in "${file}idle.wav" "${file}start.wav" "${file}stop.wav"; do
+            if [ ! -f "$release/Kettlecoach/$clip" ]; then
+                echo "package.sh: the sound generator wrote no $clip for \"$type\"" >&2
+                exit 1
+            fi
+        done
+    done
+fi
+want=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort -u)
+got=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' \
+      "$release/$zip" | LC_ALL=C sort)
+if [ "$want" != "$got" ]; then
+    echo "package.sh: $zip does not hold exactly the release's files" >&2
+    diff <(echo "$want") <(echo "$got") >&2 || true
+    exit 1
+fi
+python3 -m zipfile -t "$release/$zip" >/dev/null
+
+echo "release/ (copy its contents into the game's folder; $zip is the same, packed):"
+(cd "$release" && find . -type f ! -name '*.zip' | LC_ALL=C sort | sed 's|^\./|  |')
