@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "runtime/Log.h"
+
 nlohmann::json VehicleConfig;
 
 namespace {
@@ -70,7 +72,7 @@ json& Element(json& array, std::size_t index, const std::string& where) {
 json LoadVehicleConfig(const std::string& path) {
     std::ifstream stream(path);
     if (!stream.is_open()) {
-        std::cerr << "Unable to open config file: " << path << std::endl;
+        LogLine(std::cerr, "Unable to open config file: " + path);
         return json();
     }
     return ParseVehicleConfig(stream, path);
@@ -83,7 +85,7 @@ json ParseVehicleConfig(std::istream& stream, const std::string& path) {
     } catch (const json::exception& error) {
         // A syntax error, or a number too large to hold (reported as out of range): the
         // library's message carries the line and column, or the number.
-        std::cerr << "Unable to parse config file: " << path << ": " << error.what() << std::endl;
+        LogLine(std::cerr, "Unable to parse config file: " + path + ": " + error.what());
         document = json();
     }
     return document;
@@ -169,6 +171,6 @@ std::size_t ReadArrayLength(const std::string& vehicle, const std::string& key) 
 void ReportConfigError(const std::string& line) {
     static std::set<std::string> reported;
     if (reported.insert(line).second) {
-        std::cerr << line << std::endl;
+        LogLine(std::cerr, line);
     }
 }

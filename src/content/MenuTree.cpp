@@ -6,6 +6,7 @@
 #include "config/VehicleConfig.h"
 #include "content/Settings.h"
 #include "menu/MenuController.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "vehicle/VehicleState.h"
 
@@ -36,7 +37,7 @@ constexpr VehicleTypePage kVehicleTypePages[] = {
 constexpr const char kOspreyDescription[] = "Tilt-rotor: hovers, then swings into forward flight";
 
 void SelectVehicle(const std::string& name) {
-    std::cout << "Vehicle selected: " << name << std::endl;
+    LogLine(std::cout, "Vehicle selected: " + name);
     SpawnVehicle(vehicleManager, name);
 }
 

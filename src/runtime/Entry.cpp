@@ -4,6 +4,7 @@
 
 #include "platform/Host.h"
 #include "runtime/Keyboard.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 
 namespace {
@@ -16,11 +17,12 @@ bool hostBound = false;
 
 extern "C" ADDON_ENTRY_EXPORT int DllMain(void* module, std::uint32_t reason, void* /*reserved*/) {
     if (reason == kProcessAttach) {
+        StartLog();
         hostBound = host::BindScriptHost();
         if (!hostBound) {
-            std::cerr << "AddonVehicles: the script host is not loaded or incomplete; the plug-in "
-                         "stays inactive"
-                      << std::endl;
+            LogLine(std::cerr, "AddonVehicles " ADDON_VERSION
+                               ": the script host is not loaded or incomplete; the plug-in "
+                               "stays inactive");
         } else {
             host::scriptRegister(module, MainRoutine);
             host::scriptRegisterAdditionalThread(module, VehicleRoutine);
@@ -30,6 +32,9 @@ extern "C" ADDON_ENTRY_EXPORT int DllMain(void* module, std::uint32_t reason, vo
         host::scriptUnregister(module);
         host::keyboardHandlerUnregister(OnKeyboardMessage);
         hostBound = false;
+    }
+    if (reason == kProcessDetach) {
+        StopLog();
     }
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "content/Settings.h"
 #include "menu/MenuController.h"
 #include "platform/Host.h"
+#include "runtime/Log.h"
 #include "vehicle/VehicleState.h"
 
 std::int32_t gameWindowWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
@@ -31,7 +32,7 @@ void ReportStepError(const char* step, const char* error) noexcept {
         static std::set<std::string> reported;
         std::string line = std::string("AddonVehicles: step ") + step + " failed: " + error;
         if (reported.insert(line).second) {
-            std::cerr << line << std::endl;
+            LogLine(std::cerr, line);
         }
     } catch (...) {
     }
