@@ -37,7 +37,7 @@ mkdir -p "$release/Kettlecoach"
 cp "$build/AddonVehicles.asi" "$release/"
 cp examples/vehicleconfig.json "$release/vehicleconfig.json"
 if [ "$with_checker" = yes ]; then
-    cp "$build/addon-check.exe" "$release/"
+    cp "$build/tools/check/addon-check.exe" "$release/"
     cp schema/vehicleconfig.schema.json "$release/"
 else
     echo "package.sh: warning: no addon-check target yet; the release goes without the checker and the schema" >&2
