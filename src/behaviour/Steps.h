@@ -29,3 +29,8 @@ extern bool weaponLatch;
 void RotateActiveVehicle(float dy, float dz);
 // The plane's propeller angle in degrees, shared by all its propellers and never reset.
 extern float propellerAngle;
+
+// Wheel state that lives for the whole process (degrees): the turn of every wheel about its
+// axle, and the smoothed steering of the front wheels.
+extern float wheelSpin;
+extern float steerAngle;

@@ -147,10 +147,11 @@ const TypeCase kTypeCases[] = {
      true,
      {Base("coach4"),
       Body("buggy02", 0.15f),
-      {"p_wheelbarrow01x", kObject, 1, {-0.82f, 1.35f, -0.35f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 1, {0.82f, 1.35f, -0.35f}, kTurned, true},
-      {"p_wheelbarrow01x", kObject, 1, {-0.85f, -1.2f, -0.3f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 1, {0.85f, -1.2f, -0.3f}, kTurned, true},
+      // The water holds the car a metre up, so the wheels hang at their lower limits.
+      {"p_wheelbarrow01x", kObject, 1, {-0.82f, 1.35f, -0.55f}, kZero, true},
+      {"p_wheelbarrow01x", kObject, 1, {0.82f, 1.35f, -0.55f}, kTurned, true},
+      {"p_wheelbarrow01x", kObject, 1, {-0.85f, -1.2f, -0.5f}, kZero, true},
+      {"p_wheelbarrow01x", kObject, 1, {0.85f, -1.2f, -0.5f}, kTurned, true},
       {"p_pebble04x", kObject, 1, {-0.45f, -2.05f, -0.25f}, kZero, true},
       {"p_pebble04x", kObject, 1, {0.45f, -2.05f, -0.25f}, kZero, true},
       {"p_steamerlight01x", kObject, 1, {-0.6f, 2.0f, 0.1f}, kZero, true},
@@ -164,8 +165,8 @@ const TypeCase kTypeCases[] = {
      {Base("coach4"),
       Body("handcart", 0.1f),
       // x = 0 is not the positive side: not turned.
-      {"p_wheelbarrow01x", kObject, 1, {0.0f, 1.1f, -0.3f}, kZero, true},
-      {"p_wheelbarrow01x", kObject, 1, {0.0f, -0.95f, -0.3f}, kZero, true},
+      {"p_wheelbarrow01x", kObject, 1, {0.0f, 1.1f, -0.45f}, kZero, true},
+      {"p_wheelbarrow01x", kObject, 1, {0.0f, -0.95f, -0.45f}, kZero, true},
       {"p_pebble04x", kObject, 1, {0.2f, -1.15f, -0.2f}, kZero, true},
       {"p_steamerlight01x", kObject, 1, {0.0f, 1.25f, 0.35f}, kZero, true},
       {"p_stageshelllight_red01x", kObject, 1, {0.0f, -1.2f, 0.25f}, kTurned, false},
@@ -403,7 +404,10 @@ constexpr char kGoodCar[] = R"({"Config": {"AltHandling": false, "Vehicles": {"R
   "rearWheelModel": "p_wheelbarrow01x",
   "frontWheelOffsets": [{"x": -0.8, "y": 1, "z": 0}, {"x": 0.8, "y": 1, "z": 0}],
   "exhaustOffsets": [{"x": 0, "y": -2, "z": 0}],
-  "headlightOffsets": [{"x": 0, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}]}}}})";
+  "headlightOffsets": [{"x": 0, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}],
+  "topSpeed": 60, "accelMultiplier": 0.3,
+  "frontDistanceToGrnd": 0.4, "frontSuspensionLowerLimit": -0.5, "frontSuspensionUpperLimit": 0,
+  "rearDistanceToGrnd": 0.4, "rearSuspensionLowerLimit": -0.5, "rearSuspensionUpperLimit": 0}}}})";
 
 const BrokenCase kBrokenCases[] = {
     {"NoRearWheelModel", "\"rearWheelModel\": \"p_wheelbarrow01x\",", "",

@@ -1,0 +1,376 @@
+// Driving as the player drives: a vehicle of the example configuration spawned from the
+// menu, the pedals and the steering held, and the stand-in's world read back frame by frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "PluginSession.h"
+#include "world/Transform.h"
+
+namespace test {
+namespace {
+
+using standin::EntityKind;
+using standin::GameEntity;
+using standin::Vec3;
+
+// Rows of the "SPAWN VEHICLE" page.
+constexpr int kCarRow = 0;
+constexpr int kBikeRow = 1;
+constexpr int kBoatRow = 7;
+constexpr int kTankRow = 8;
+
+constexpr float kMph = 2.23694f;
+
+constexpr char kUp[] = "INPUT_MOVE_UP_ONLY";
+constexpr char kDown[] = "INPUT_MOVE_DOWN_ONLY";
+constexpr char kHandbrake[] = "INPUT_VEH_HANDBRAKE";
+constexpr char kLeft[] = "INPUT_MOVE_LEFT_ONLY";
+
+constexpr char kWheelModel[] = "p_wheelbarrow01x";
+constexpr char kBrakelightModel[] = "p_stageshelllight_red01x";
+
+// The change of a wheel's roll from one frame to the next, within (-180, 180].
+float RollStep(float before, float after) {
+    float step = std::fmod(after - before, 360.0f);
+    if (step > 180.0f) {
+        step -= 360.0f;
+    } else if (step <= -180.0f) {
+        step += 360.0f;
+    }
+    return step;
+}
+
+nlohmann::json ExampleVehicles() {
+    std::ifstream file(ADDON_EXAMPLE_CONFIG);
+    return nlohmann::json::parse(file)["Config"]["Vehicles"];
+}
+
+class DriveSession : public PluginSession {
+protected:
+    // Spawned from the menu with the player seated, the menu closed, the engine running.
+    void Spawn(int typeRow, const std::string& name) {
+        SpawnFromMenu(typeRow, name);
+        PressF7();
+        FramesUntil([&] { return Base() != nullptr && Base()->engineOn; }, 100, "engine on");
+        // The engine switch and the engine sound each take a few frames after the start.
+        Frames(60);
+    }
+    void Delete() {
+        if (!MenuShown()) {
+            PressF7();
+        }
+        MoveTo("Delete Vehicle");
+        SelectAndFinish();
+    }
+    void Hold(const char* control, bool held = true) {
+        session->SetControl(standin::HashOfName(control), held);
+    }
+    standin::World& World() { return session->world(); }
+    GameEntity* Base() {
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.kind == EntityKind::Vehicle) {
+                return &entity;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<GameEntity*> Props(const char* model) {
+        std::vector<GameEntity*> found;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.model == standin::HashOfName(model)) {
+                found.push_back(&entity);
+            }
+        }
+        return found;
+    }
+    std::size_t PluginEntities() { return World().entities.all.size() - 1; }
+    Vec3 Forward() { return standin::ToVec3(World().entities.WorldPose(*Base()).Forward()); }
+    // Along the vehicle's forward direction: negative while it goes backwards.
+    float ForwardSpeed() {
+        const Vec3 f = Forward();
+        const Vec3 v = Base()->velocity;
+        return f.x * v.x + f.y * v.y + f.z * v.z;
+    }
+    float Speed() {
+        const Vec3 v = Base()->velocity;
+        return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    }
+    // Nothing but forward motion: no sideways drift, no climb.
+    void ExpectAlongForward() { EXPECT_NEAR(Speed(), std::fabs(ForwardSpeed()), 1e-4f); }
+    bool AllShown(const std::vector<GameEntity*>& props, bool shown) {
+        for (const GameEntity* prop : props) {
+            if (prop->visible != shown) {
+                return false;
+            }
+        }
+        return !props.empty();
+    }
+};
+
+// Each ground type, throttle held from rest: it speeds up by a third of its multiplier each
+// frame until it reaches its top speed, and then stays there.
+struct TopSpeedCase {
+    const char* name;
+    int typeRow;
+    const char* vehicle;
+    float topSpeed;  // miles per hour
+    float accelMultiplier;
+};
+
+void PrintTo(const TopSpeedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GroundTopSpeed : public DriveSession, public ::testing::WithParamInterface<TopSpeedCase> {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_P(GroundTopSpeed, ThrottleReachesTheTopSpeedAndHoldsThere) {
+    const TopSpeedCase& c = GetParam();
+    Spawn(c.typeRow, c.vehicle);
+    ASSERT_NE(Base(), nullptr);
+    ASSERT_NEAR(Speed(), 0.0f, 1e-6f);
+    const float push = c.accelMultiplier / 3.0f;
+
+    Hold(kUp);
+    Frames(2);  // the control is held from the next frame on
+    const float early = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(ForwardSpeed() - early, push, 1e-4f);
+    ExpectAlongForward();
+
+    FramesUntil([&] { return ForwardSpeed() * kMph >= c.topSpeed; }, 2000, "the top speed");
+    const float reached = ForwardSpeed();
+    EXPECT_LT(reached * kMph, c.topSpeed + push * kMph + 1e-3f) << "one push past it at most";
+    Frames(60);
+    EXPECT_NEAR(ForwardSpeed(), reached, 1e-4f) << "no push at or above the top speed";
+    ExpectAlongForward();
+    EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 0.0f, 1e-4f) << "on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, GroundTopSpeed,
+    ::testing::Values(TopSpeedCase{"Car", kCarRow, "Steam Roadster", 68.0f, 0.33f},
+                      TopSpeedCase{"Bike", kBikeRow, "Chopper Velocipede", 55.0f, 0.28f},
+                      TopSpeedCase{"Tank", kTankRow, "Iron Bastion", 28.0f, 0.18f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class GroundDriving : public DriveSession {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_F(GroundDriving, BrakingSlowsGentlyThenReversesWithTheBrakeLightsOn) {
+    Spawn(kCarRow, "Steam Roadster");
+    const auto lights = Props(kBrakelightModel);
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_TRUE(AllShown(lights, false));
+
+    Hold(kUp);
+    FramesUntil([&] { return ForwardSpeed() >= 10.0f; }, 500, "10 m/s");
+    Hold(kUp, false);
+    Hold(kDown);
+    Frames(2);
+    EXPECT_TRUE(AllShown(lights, true));
+    // At speed the pedal brakes with two sevenths of the multiplier.
+    float before = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(before - ForwardSpeed(), 0.33f * 2.0f / 7.0f, 1e-4f);
+
+    FramesUntil([&] { return ForwardSpeed() < 3.0f; }, 500, "slowed below 3 m/s");
+    before = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(before - ForwardSpeed(), 0.33f, 1e-4f) << "the full push near rest";
+
+    FramesUntil([&] { return ForwardSpeed() < -8.0f; }, 500, "reversing at 8 m/s");
+    ExpectAlongForward();
+    // Backwards at speed it goes on, at two sevenths again: there is no limit.
+    before = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(before - ForwardSpeed(), 0.33f * 2.0f / 7.0f, 1e-4f);
+
+    // Reversing turns the wheels backwards: a right-hand wheel rolls the other way.
+    GameEntity* wheel = nullptr;
+    for (GameEntity* w : Props(kWheelModel)) {
+        if (w->offset.x > 0.0f) {
+            wheel = w;
+        }
+    }
+    ASSERT_NE(wheel, nullptr);
+    const float roll = wheel->attachRotation.x;
+    Frames(1);
+    EXPECT_LT(RollStep(roll, wheel->attachRotation.x), -20.0f);
+
+    Hold(kDown, false);
+    Frames(2);
+    EXPECT_TRUE(AllShown(lights, false)) << "off once the pedal is let go";
+    Hold(kHandbrake);
+    Frames(2);
+    EXPECT_TRUE(AllShown(lights, true)) << "the handbrake lights them too";
+    before = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(ForwardSpeed(), before, 1e-4f) << "but does not push";
+}
+
+TEST_F(GroundDriving, WheelsSpinWithTheSpeedAndTheFrontOnesSteer) {
+    Spawn(kCarRow, "Steam Roadster");
+    const auto wheels = Props(kWheelModel);
+    ASSERT_EQ(wheels.size(), 4u);
+    Hold(kUp);
+    FramesUntil([&] { return ForwardSpeed() >= 5.0f; }, 500, "5 m/s");
+    Hold(kUp, false);
+    Hold(kLeft);
+    Frames(80);
+    const float speed = ForwardSpeed();
+    std::vector<float> rolls;
+    for (const GameEntity* wheel : wheels) {
+        rolls.push_back(wheel->attachRotation.x);
+    }
+    Frames(1);
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        const GameEntity& wheel = *wheels[i];
+        SCOPED_TRACE(i);
+        const bool right = wheel.offset.x > 0.0f;
+        const bool front = wheel.offset.y > 0.0f;
+        // Three degrees a frame for each metre a second, each side its own way round.
+        EXPECT_NEAR(RollStep(rolls[i], wheel.attachRotation.x), (right ? 3.0f : -3.0f) * speed,
+                    1e-2f);
+        // Held left for long: the front wheels turned nearly the full 30 degrees.
+        const float heading = right ? 180.0f : 0.0f;
+        EXPECT_NEAR(wheel.attachRotation.z, front ? heading + 30.0f : heading, 0.05f);
+        // The example's wheels want to stand higher above the ground than their suspension
+        // lets them on a car resting on it: each has risen to its upper limit.
+        EXPECT_NEAR(wheel.offset.z, front ? -0.15f : -0.1f, 1e-6f);
+    }
+}
+
+TEST_F(GroundDriving, HoverCarHidesTheWheelsTheFrameAfter) {
+    Spawn(kCarRow, "Steam Roadster");
+    const auto wheels = Props(kWheelModel);
+    ASSERT_EQ(wheels.size(), 4u);
+    EXPECT_TRUE(AllShown(wheels, true));
+    PressF7();
+    MoveTo("Vehicle Options");
+    Select();
+    MoveTo("Hover Car");
+    Select();
+    EXPECT_TRUE(AllShown(wheels, false));
+    Select();
+    EXPECT_TRUE(AllShown(wheels, true));
+}
+
+TEST_F(GroundDriving, ABoatOnTheWaterIsPushedForward) {
+    World().water.present = true;
+    World().water.height = 1.0f;
+    SpawnFromMenu(kBoatRow, "Harbour Launch");
+    PressF7();
+    Frames(60);
+    ASSERT_NE(Base(), nullptr);
+    EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "afloat";
+
+    Hold(kUp);
+    FramesUntil([&] { return ForwardSpeed() >= 2.0f; }, 100, "2 m/s");
+    float before = ForwardSpeed();
+    Frames(1);
+    EXPECT_NEAR(ForwardSpeed() - before, 0.18f, 1e-4f);
+    ExpectAlongForward();
+    EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "still afloat";
+
+    // Back held as well: no push, and no braking either.
+    Hold(kDown);
+    Frames(2);
+    before = ForwardSpeed();
+    Frames(5);
+    EXPECT_NEAR(ForwardSpeed(), before, 1e-4f);
+}
+
+// A mistake in the entry of a ground vehicle: one line naming the file, the vehicle and the
+// key; the step that reads it skips its frames; the rest of the plug-in goes on and the
+// vehicle can still be deleted.
+struct MistakeCase {
+    const char* name;
+    int typeRow;
+    const char* vehicle;
+    const char* key;
+    nlohmann::json value;  // null: the key is taken away
+    const char* found;
+    bool drives;  // a suspension key leaves the driving alone
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GroundEntryMistake : public DriveSession, public ::testing::WithParamInterface<MistakeCase> {
+protected:
+    void SetUp() override {
+        const MistakeCase& c = GetParam();
+        nlohmann::json vehicles = ExampleVehicles();
+        nlohmann::json entry = vehicles[c.vehicle];
+        if (c.value.is_null()) {
+            entry.erase(c.key);
+        } else {
+            entry[c.key] = c.value;
+        }
+        nlohmann::json config;
+        config["Config"]["AltHandling"] = false;
+        config["Config"]["Vehicles"][c.vehicle] = entry;
+        const std::string text = config.dump(2);
+        Start({}, &text);
+    }
+};
+
+TEST_P(GroundEntryMistake, OneLineTheStepSkippedAndRemovalStillWorks) {
+    const MistakeCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    Spawn(c.typeRow, c.vehicle);
+    ASSERT_NE(Base(), nullptr);
+    const auto wheels = Props(kWheelModel);
+    std::vector<float> wheelZ;
+    for (const GameEntity* wheel : wheels) {
+        wheelZ.push_back(wheel->offset.z);
+    }
+    Hold(kUp);
+    Frames(30);
+    if (c.drives) {
+        EXPECT_GT(ForwardSpeed(), 1.0f) << "the driving step still runs";
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            EXPECT_EQ(wheels[i]->offset.z, wheelZ[i]) << "the wheel step is skipped";
+        }
+    } else {
+        EXPECT_EQ(Speed(), 0.0f) << "no push";
+    }
+    Hold(kUp, false);
+    Delete();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, std::string("vehicleconfig.json: vehicle \"") + c.vehicle + "\": key \"" +
+                       c.key + "\": expected a number" + c.found + "\n");
+    EXPECT_EQ(PluginEntities(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, GroundEntryMistake,
+    ::testing::Values(MistakeCase{"CarWithoutTopSpeed", kCarRow, "Steam Roadster", "topSpeed",
+                                  nullptr, ", found null", false},
+                      MistakeCase{"CarAccelText", kCarRow, "Steam Roadster", "accelMultiplier",
+                                  "fast", ", found string", false},
+                      MistakeCase{"CarWithoutASuspensionLimit", kCarRow, "Steam Roadster",
+                                  "rearSuspensionUpperLimit", nullptr, ", found null", true},
+                      MistakeCase{"BikeWithoutAccel", kBikeRow, "Chopper Velocipede",
+                                  "accelMultiplier", nullptr, ", found null", false},
+                      MistakeCase{"BikeGroundDistanceText", kBikeRow, "Chopper Velocipede",
+                                  "frontDistanceToGrnd", "low", ", found string", true},
+                      MistakeCase{"TankTopSpeedBeyondFloat", kTankRow, "Iron Bastion", "topSpeed",
+                                  1e39, " within the float range, found 1e+39", false},
+                      MistakeCase{"TankWithoutTopSpeed", kTankRow, "Iron Bastion", "topSpeed",
+                                  nullptr, ", found null", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace test
