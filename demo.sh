@@ -27,12 +27,25 @@ build/linux-debug/addon-sim \
     --pictures demo-out \
     demo/vehicles.txt || status=$?
 
+# Each kind of handling driven, flown and fired from the player's seat; the world log has the
+# paths, and the plot shows them with the speeds and heights over time.
+build/linux-debug/addon-sim \
+    --config examples/vehicleconfig.json \
+    --log demo-out/drives.log \
+    --world demo-out/drives-world.jsonl \
+    demo/drives.txt || status=$?
+python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
+    car plane jet heli osprey tank boat || status=$?
+
 cat demo-out/session.log
 echo
 cat demo-out/vehicles.log
 echo
+cat demo-out/drives.log
+echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
 echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
+echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
 
 # The folder a player copies into the game's folder.

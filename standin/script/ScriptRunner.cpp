@@ -364,6 +364,14 @@ const std::vector<Verb>& Verbs() {
              }
              return true;
          }},
+        {"object", 3, 3, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             // A plain prop, something to aim at: it falls to the floor and rests there.
+             x.world.entities.Create(
+                 EntityKind::Object, HashOfName("p_barrel01x"),
+                 Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])});
+             return true;
+         }},
         {"ground", 1, 1, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
              x.world.ground.height = Number(c.words[0]);

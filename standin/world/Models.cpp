@@ -21,6 +21,8 @@ void AddKnownModels(World& world) {
         "p_pebble04x",
         "p_steamerlight01x",
         "p_stageshelllight_red01x",
+        // What the session language's "object" places to aim at.
+        "p_barrel01x",
     };
     for (const char* name : kModels) {
         world.streaming.models[HashOfName(name)].name = name;

@@ -115,6 +115,7 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"leave-vehicle", "leave-vehicle"},
         {"picture", "picture verbs"},
         {"vehicle-picture", "vehicle-picture verbs"},
+        {"object", "object 0 30 0"},
         {"ground", "ground 0.5"},
         {"water", "water 1.5"},
         {"echo", "echo verbs"},
