@@ -90,7 +90,15 @@ protected:
         ASSERT_FALSE(c.vehicle.empty()) << "the example holds no whole " << c.type;
         const nlohmann::json example = ExampleConfig();
         nlohmann::json config = {{"Config", {{"AltHandling", false}}}};
-        nlohmann::json entry = example["Config"]["Vehicles"][c.vehicle];
+        // Only the table's keys: a key the plug-in reads that the table lacks shows as a
+        // line for the whole entry.
+        const nlohmann::json& whole = example["Config"]["Vehicles"][c.vehicle];
+        nlohmann::json entry = nlohmann::json::object();
+        for (const KeyRow& row : KeysOfType(c.type)->keys) {
+            if (!row.inConfig) {
+                entry[row.name] = whole[row.name];
+            }
+        }
         if (c.removed && c.row.inConfig) {
             config["Config"].erase(c.row.name);
         } else if (c.removed) {
