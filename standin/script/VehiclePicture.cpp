@@ -223,7 +223,10 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         // Mirrored pairs fall on one spot in the side view: one label per spot.
         std::vector<std::pair<double, double>> labelled;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            const auto [x, y] = at(local[i]);
+            // Plain names, not a structured binding: the lambda below captures them.
+            const auto point = at(local[i]);
+            const double x = point.first;
+            const double y = point.second;
             const double r = parts[i].role == "base" || parts[i].role == "body" ? 9 : 5;
             svg << "<circle cx='" << x << "' cy='" << y << "' r='" << r << "' fill='"
                 << Colour(parts[i].role) << "' fill-opacity='0.8'/>\n";
