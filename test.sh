@@ -9,6 +9,7 @@ for preset in linux-debug linux-asan linux-tsan windows-release; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
+cmake --preset linux-release >/dev/null && cmake --build --preset linux-release  # benchmarks, built only
 
 scripts/check-format.sh
 # The stand-in's copy of the public database's rows for our natives is what the list makes.

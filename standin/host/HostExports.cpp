@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/NativeRegistry.h"
+#include "host/Probe.h"
 #include "host/Scheduler.h"
 #include "host/Session.h"
 #include "platform/Host.h"
@@ -75,7 +76,9 @@ void scriptUnregister(Module module) {
 }
 
 void scriptWait(std::uint32_t milliseconds) {
+    probe::RoutineWaits();
     TheScheduler().Wait(milliseconds);
+    probe::RoutineResumes();
 }
 
 void keyboardHandlerRegister(KeyboardHandler handler) {
@@ -91,6 +94,7 @@ void keyboardHandlerUnregister(KeyboardHandler handler) {
 }
 
 void nativeInit(std::uint64_t hash) {
+    probe::HostEntered();
     if (pending.started) {
         Fail("nativeInit(" + HashText(hash) + ") while the call to " + HashText(pending.hash) +
              " was never made");
@@ -113,6 +117,7 @@ void nativePush64(std::uint64_t slot) {
 }
 
 std::uint64_t* nativeCall() {
+    const probe::HostCall probe;
     results[0] = results[1] = results[2] = results[3] = 0;
     if (!pending.started) {
         Fail("nativeCall without nativeInit");

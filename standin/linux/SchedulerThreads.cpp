@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/Probe.h"
 #include "host/Session.h"
 
 namespace standin {
@@ -46,6 +47,7 @@ void Scheduler::RunRoutine(Routine* routine) {
         baton_.wait(lock, [&] { return running_ == routine; });
     }
     currentRoutineName = &routine->name;
+    probe::RoutineResumes();
     CallRoutine(routine);
     std::lock_guard<std::mutex> lock(mutex_);
     routine->finished = true;
