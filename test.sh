@@ -12,6 +12,7 @@ done
 cmake --preset linux-release >/dev/null && cmake --build --preset linux-release  # benchmarks, built only
 
 scripts/check-format.sh
+scripts/tidy.sh
 # The stand-in's copy of the public database's rows for our natives is what the list makes.
 scripts/extract-natives.py --check
 scripts/check-dll.sh build/windows-release/AddonVehicles.asi
@@ -25,3 +26,8 @@ scripts/golden.sh build/linux-debug
 
 # The Windows build in a real Windows process, under Wine.
 scripts/wine-smoke.sh
+
+# The readers of what authors hand the plug-in, fuzzed briefly from their seeds (longer runs:
+# scripts/fuzz.sh TARGET SECONDS).
+scripts/fuzz.sh config 20
+scripts/fuzz.sh wav 20

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "config/VehicleConfig.h"
 
@@ -84,8 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     Try([] { ReadConfigBool("AltHandling"); });
+    // The keys the plug-in reads, and whatever else the entry holds: every reader on each.
+    // A read that fails throws, which is slow; so every key costs one cheap question first,
+    // and only the keys the entry has (and one it lacks) get every reader.
+    std::vector<std::string> keys;
     for (const char* key : kKeys) {
-        Try([&] { HasKey(name, key); });
+        bool present = false;
+        Try([&] { present = HasKey(name, key); });
+        if (present) {
+            keys.emplace_back(key);
+        }
+    }
+    Try([&] {
+        const nlohmann::json& entry = VehicleEntry(name);
+        if (entry.is_object()) {
+            for (const auto& item : entry.items()) {
+                keys.push_back(item.key());
+            }
+        }
+    });
+    keys.emplace_back("topSpeed");
+    for (const std::string& key : keys) {
         Try([&] { ReadString(name, key); });
         Try([&] { ReadFloat(name, key); });
         Try([&] { ReadArrayLength(name, key); });

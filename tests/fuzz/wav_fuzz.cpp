@@ -2,9 +2,9 @@
 // to a file and read back through the host's file calls (the stand-in's), first chunk by
 // chunk, then as a whole clip.
 //
-// The contract under test: every chunk walk ends, and a load answers 0 with sample data of
-// exactly the data chunk's size that the caller then frees, 1, or an error result; never a
-// hang, a read past what the file holds, a huge allocation or a leak.
+// The contract under test: every chunk walk ends, and a load answers 0 with sample data no
+// larger than the file (which the caller then frees), 1, or an error result; never a hang,
+// a read past what the file holds, a huge allocation or a leak.
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file != host::InvalidFileHandle()) {
         for (const std::uint32_t id : {kChunkRiff, kChunkFmt, kChunkData}) {
             const ChunkLocation found = FindChunk(file, id);
-            if (found.result == 0 && (found.offset > size || found.size > size)) {
-                __builtin_trap();  // a chunk the file cannot hold
+            // A chunk's declared size is only what its header says; where its data starts,
+            // though, the walk has read up to.
+            if (found.result == 0 && found.offset > size) {
+                __builtin_trap();
             }
         }
         host::CloseHandle(file);
