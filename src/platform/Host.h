@@ -81,20 +81,28 @@ std::int32_t CloseHandle(FileHandle file);
 std::uint32_t GetLastError();
 
 // Audio: the engine sounds are mixed by XAudio2 2.9, loaded at run time so that a machine
-// without it still runs the plug-in, silently. Handles are opaque; every call that XAudio2
-// answers with an HRESULT answers it here (negative: failed, and nothing was made).
+// without it still runs the plug-in, silently. Handles are opaque, and a mastering voice
+// and a source voice are different types: a source call cannot be handed the mastering
+// voice. Every call that XAudio2 answers with an HRESULT answers it here (negative: failed,
+// and nothing was made).
 struct AudioEngineObject;
-struct AudioVoiceObject;
+struct AudioMasteringVoiceObject;
+struct AudioSourceVoiceObject;
 using AudioEngine = AudioEngineObject*;
-using AudioVoice = AudioVoiceObject*;  // a mastering or a source voice
+using AudioMasteringVoice = AudioMasteringVoiceObject*;
+using AudioSourceVoice = AudioSourceVoiceObject*;
 
 // The first hardware thread; XAudio2 2.9 documents it as the default processor.
 constexpr std::uint32_t kAudioDefaultProcessor = 1;
-constexpr std::uint32_t kAudioEndOfStream = 0x40;  // a buffer's flag: no more data follows
-constexpr std::uint32_t kAudioLoopInfinite = 255;  // a buffer's loop count: for ever
-constexpr std::uint16_t kWaveFormatPcm = 1;        // WAVE_FORMAT_PCM
+constexpr std::uint32_t kAudioCategoryGameEffects = 6;   // AudioCategory_GameEffects
+constexpr std::uint32_t kAudioEndOfStream = 0x40;        // a buffer's flag: no more data follows
+constexpr std::uint32_t kAudioLoopInfinite = 255;        // a buffer's loop count: for ever
+constexpr std::uint16_t kWaveFormatPcm = 1;              // WAVE_FORMAT_PCM
+constexpr std::uint16_t kWaveFormatIeeeFloat = 3;        // WAVE_FORMAT_IEEE_FLOAT
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;  // WAVE_FORMAT_EXTENSIBLE
 
-// WAVEFORMATEX, byte for byte: XAudio2 reads it as the packed Win32 record.
+// WAVEFORMATEX, byte for byte: XAudio2 reads it as the packed Win32 record, followed by the
+// extraSize bytes of format data it announces (22 for the extensible format).
 #pragma pack(push, 1)
 struct WaveFormat {
     std::uint16_t formatTag;
@@ -122,16 +130,59 @@ struct AudioBuffer {
     void* context;
 };
 
+// What a source voice reports of its queue.
+struct AudioVoiceState {
+    std::uint32_t buffersQueued;  // submitted and not yet played to their end
+    std::uint64_t samplesPlayed;  // since the voice was made
+};
+
+// XAudio2CreateWithVersionInfo where the library has it, else XAudio2Create.
 std::int32_t XAudio2Create(AudioEngine* engine, std::uint32_t flags, std::uint32_t processor);
-// With the defaults: the default device, its channels and its sample rate.
-std::int32_t CreateMasteringVoice(AudioEngine engine, AudioVoice* voice);
-std::int32_t CreateSourceVoice(AudioEngine engine, AudioVoice* voice, const WaveFormat* format);
-std::int32_t SetVolume(AudioVoice voice, float volume);
-// The calls below take source voices only.
-std::int32_t SetFrequencyRatio(AudioVoice voice, float ratio);
-std::int32_t SubmitSourceBuffer(AudioVoice voice, const AudioBuffer* buffer);
-std::int32_t StartVoice(AudioVoice voice);
-std::int32_t StopVoice(AudioVoice voice);
-void DestroyVoice(AudioVoice voice);
+// Always on the default device, with no effects.
+std::int32_t CreateMasteringVoice(AudioEngine engine, AudioMasteringVoice* voice,
+                                  std::uint32_t inputChannels, std::uint32_t inputSampleRate,
+                                  std::uint32_t flags, std::uint32_t streamCategory);
+// `format` is read for 18 + format->extraSize bytes. The voice sends to the mastering
+// voice, with no callback and no effects.
+std::int32_t CreateSourceVoice(AudioEngine engine, AudioSourceVoice* voice,
+                               const WaveFormat* format, std::uint32_t flags,
+                               float maxFrequencyRatio);
+// The calls below act at once (operation set 0).
+std::int32_t SetVolume(AudioSourceVoice voice, float volume);
+std::int32_t SetFrequencyRatio(AudioSourceVoice voice, float ratio);
+std::int32_t SubmitSourceBuffer(AudioSourceVoice voice, const AudioBuffer* buffer);
+std::int32_t StartVoice(AudioSourceVoice voice);
+std::int32_t StopVoice(AudioSourceVoice voice);
+void GetVoiceState(AudioSourceVoice voice, AudioVoiceState* state);
+// Returns once the engine no longer reads anything the voice was given.
+void DestroyVoice(AudioSourceVoice voice);
+
+// Sample data is kept in the process's memory, not the plug-in's: a voice may go on
+// reading it after the plug-in's library is gone (see AudioKeep). Null when there is no
+// memory for it.
+std::uint8_t* AllocateAudioData(std::uint32_t bytes);
+void FreeAudioData(const std::uint8_t* data);
+
+// What the plug-in's audio hands from one load of the plug-in to the next in the same
+// process. The library entry runs under the loader's lock, where XAudio2 may wait for its
+// own thread, and the host ends the routines from inside that entry: no load of the plug-in
+// can release its engine when it goes. So the engine, its mastering voice and every source
+// voice that may still play (with the samples it reads) are written down here as they are
+// made, and the next load takes them back. Plain data only: a newer build of the plug-in
+// may read what an older one wrote, which the layout number guards.
+constexpr std::uint32_t kAudioKeepLayout = 1;
+constexpr int kAudioKeepVoices = 16;
+struct KeptVoice {
+    AudioSourceVoice voice;
+    const std::uint8_t* data;  // from AllocateAudioData; freed once the voice is destroyed
+};
+struct AudioKeep {
+    std::uint32_t layout;  // kAudioKeepLayout once written
+    AudioEngine engine;
+    AudioMasteringVoice masteringVoice;
+    KeptVoice voices[kAudioKeepVoices];
+};
+// The process's one record, all zero the first time it is asked for.
+AudioKeep& ProcessAudioKeep();
 
 }  // namespace host

@@ -168,7 +168,8 @@ std::string CheckExpect(const ScriptCommand& c) {
         return "\"" + value + "\" is not a whole number of 0 or more";
     }
     if (subject == "audio") {
-        return OneOf(value, {"engine", "mastering-voice"}, "audio expectation");
+        return OneOf(value, {"engine", "mastering-voice", "source-voice", "playing", "looping"},
+                     "audio expectation");
     }
     if ((subject == "speed-above" || subject == "height-above") && !IsNumber(value)) {
         return "\"" + value + "\" is not a number";
@@ -193,8 +194,12 @@ bool PlayExpect(const ScriptCommand& c, Context& x) {
     } else if (subject == "routines") {
         holds = x.session.RegisteredRoutines().size() == static_cast<std::size_t>(Integer(value));
     } else if (subject == "audio") {
-        holds = value == "engine" ? !x.world.audio.engines.empty()
-                                  : x.world.audio.CountMasteringVoices() > 0;
+        const AudioRecord& audio = x.world.audio;
+        holds = value == "engine"            ? !audio.engines.empty()
+                : value == "mastering-voice" ? audio.CountMasteringVoices() > 0
+                : value == "source-voice"    ? audio.LiveSourceVoices() > 0
+                : value == "playing"         ? audio.PlayingSourceVoices() > 0
+                                             : audio.LoopingSourceVoices() > 0;
     } else if (subject == "explosion") {
         holds = ExplosionSinceLastCheck(x.world, x.run, Integer(value));
     } else if (subject == "speed-above" || subject == "height-above") {

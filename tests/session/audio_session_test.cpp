@@ -49,7 +49,8 @@ TEST_F(Audio, EngineAndMasteringVoiceAreMadeOnceWhenTheMenuRoutineStarts) {
     Back();
     Frames(30);
     EXPECT_EQ(audio().calls.size(), 2u);
-    EXPECT_FALSE(audio().voices[0].destroyed);
+    EXPECT_EQ(audio().CountMasteringVoices(), 1);
+    EXPECT_EQ(audio().masteringVoices[0].streamCategory, 6u);
 }
 
 TEST_F(Audio, ScriptsExpectTheEngineAndItsMasteringVoice) {

@@ -1,6 +1,8 @@
 // The menu as a player drives it: F7, the pad's Select, Back, Up and Down, and Shift.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "PluginSession.h"
 
 namespace test {
@@ -213,8 +215,15 @@ TEST_F(Menu, SelectingAVehiclePrintsItsNameAndReturnsToTheRootPage) {
         Select();
         FramesUntil([&] { return Title() == "ADDON VEHICLES"; }, 200, "the root page");
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Vehicle selected: " + first + "\nVehicle selected: " + first + "\n");
+    // The car's engine starting has lines of its own.
+    std::istringstream out(::testing::internal::GetCapturedStdout());
+    std::string selected;
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("Vehicle selected: ", 0) == 0) {
+            selected += line + "\n";
+        }
+    }
+    EXPECT_EQ(selected, "Vehicle selected: " + first + "\nVehicle selected: " + first + "\n");
 }
 
 class ShiftSteps : public PluginSession {

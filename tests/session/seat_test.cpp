@@ -23,8 +23,9 @@ constexpr int kPlaneRow = 2;
 constexpr std::uint32_t kWarpControl = 0xCEFD9220;
 constexpr std::int32_t kSeatedGlobal = 1415412;
 
-// The driver figure and the engine each wait a couple of frames for an asset of the game.
-constexpr int kSettleFrames = 10;
+// The driver figure and the engine each wait a couple of frames for an asset of the game,
+// then the engine sound pauses the vehicle routine for 600 ms (38 frames) as it starts.
+constexpr int kSettleFrames = 50;
 
 // A car with two exhausts and two headlights, and a plane, each with its own seat.
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
@@ -327,6 +328,7 @@ TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval)
     EXPECT_EQ(Sprites("gang_savings")[0].g, 0);
 
     Tap("INPUT_REVEAL_HUD");
+    Frames(kSettleFrames);
     expectRunning("switched on again");
     const auto againSmoke = RunningSmoke();
     ASSERT_FALSE(againSmoke.empty());

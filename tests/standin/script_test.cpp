@@ -80,7 +80,7 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
              Case{"expect text\n", "line 1: \"expect text\" needs a value"},
              Case{"expect audio speaker\n",
                   "line 1: unknown audio expectation \"speaker\" (expected engine, "
-                  "mastering-voice)"},
+                  "mastering-voice, source-voice, playing, looping)"},
              Case{"expect routines two\n", "line 1: \"two\" is not a whole number of 0 or more"},
              Case{"prompt press INPUT_GAME_MENU_ACCEPT\n",
                   "line 1: unknown prompt action \"press\" (expected complete, never, normal)"},

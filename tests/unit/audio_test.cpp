@@ -1,14 +1,25 @@
-// StartAudio against the stand-in's engine, and the stand-in's engine keeping the plug-in
-// to what XAudio2 accepts.
+// StartAudio against the stand-in's engine, and the stand-in's engine: voices played in
+// simulated time, and the plug-in kept to what XAudio2 accepts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
+#include "SoundFiles.h"
 #include "UnitSession.h"
 #include "audio/EngineSound.h"
 
 namespace test {
 namespace {
+
+// A mastering voice is not a source voice: handing one where the other belongs does not
+// compile.
+static_assert(!std::is_invocable_v<decltype(&host::StartVoice), host::AudioMasteringVoice>);
+static_assert(
+    !std::is_invocable_v<decltype(&host::SetFrequencyRatio), host::AudioMasteringVoice, float>);
+static_assert(std::is_invocable_v<decltype(&host::StartVoice), host::AudioSourceVoice>);
 
 class StartingAudio : public UnitSession {
 protected:
@@ -50,7 +61,13 @@ TEST_F(StartingAudio, KeepsWhatWasMadeAndNothingThatFailed) {
             EXPECT_EQ(audio().engines[0].processor, host::kAudioDefaultProcessor);
         }
         if (c.masteringVoiceKept) {
-            EXPECT_EQ(EngineSound.masteringVoice, audio().voices.at(0).handle);
+            const standin::AudioMasteringVoiceRecord& made = audio().masteringVoices.at(0);
+            EXPECT_EQ(EngineSound.masteringVoice, made.handle);
+            // Default channels, rate and device; the game-effects stream.
+            EXPECT_EQ(made.inputChannels, 0u);
+            EXPECT_EQ(made.inputSampleRate, 0u);
+            EXPECT_EQ(made.flags, 0u);
+            EXPECT_EQ(made.streamCategory, 6u);
         }
     }
 }
@@ -65,74 +82,333 @@ TEST_F(StartingAudio, ASecondStartMakesNoSecondEngine) {
     EXPECT_EQ(EngineSound.masteringVoice, first.masteringVoice);
 }
 
+// A new load of the plug-in starts from an empty record but the same process: it takes the
+// engine back and ends what the last load left playing.
+TEST_F(StartingAudio, ALaterLoadReusesTheEngineAndEndsWhatTheLastOneLeftPlaying) {
+    const std::string folder = TestFolder("reload");
+    WriteBytes(folder + "/clip.wav", MonoWav(8000, Tone(1.0, 8000, 200)));
+    StartAudio();
+    PlayOneShot(folder + "/clip.wav");
+    ASSERT_EQ(audio().LiveSourceVoices(), 1);
+    ASSERT_EQ(audio().LiveAudioData(), 1u);
+    const host::AudioEngine engine = EngineSound.xaudio;
+
+    EngineSound = EngineSoundState{};
+    StartAudio();
+    EXPECT_EQ(EngineSound.xaudio, engine);
+    EXPECT_EQ(audio().engines.size(), 1u);
+    EXPECT_EQ(audio().CountMasteringVoices(), 1);
+    EXPECT_EQ(audio().LiveSourceVoices(), 0);
+    EXPECT_EQ(audio().LiveAudioData(), 0u);
+}
+
+TEST_F(StartingAudio, ALaterLoadTriesTheMasteringVoiceAgain) {
+    audio().masteringVoiceResult = standin::kAudioFailed;
+    StartAudio();
+    ASSERT_EQ(EngineSound.masteringVoice, nullptr);
+    audio().masteringVoiceResult = 0;
+    EngineSound = EngineSoundState{};
+    StartAudio();
+    EXPECT_NE(EngineSound.masteringVoice, nullptr);
+    EXPECT_EQ(audio().engines.size(), 1u);
+}
+
+// The stand-in's engine, called directly. Public: the cases below act on it.
 class StandInAudio : public UnitSession {
-protected:
+public:
     void SetUp() override {
         UnitSession::SetUp();
         ASSERT_EQ(host::XAudio2Create(&engine, 0, host::kAudioDefaultProcessor), 0);
-        ASSERT_EQ(host::CreateMasteringVoice(engine, &mastering), 0);
+        ASSERT_EQ(host::CreateMasteringVoice(engine, &mastering, 0, 0, 0, 6), 0);
     }
     void TearDown() override {
         if (violationsExpected) {
+            ::testing::internal::GetCapturedStderr();
             session.reset();
         } else {
             UnitSession::TearDown();
         }
     }
+    void ExpectViolations() {
+        violationsExpected = true;
+        ::testing::internal::CaptureStderr();
+    }
     standin::AudioRecord& audio() { return session->world().audio; }
 
+    // A voice on `seconds` of 16-bit mono samples at `rate`, each sample `value`.
+    host::AudioSourceVoice Voice(std::uint32_t rate, double seconds, std::uint32_t loopCount = 0,
+                                 float maxRatio = 2.0f, std::int16_t value = 1000) {
+        const host::WaveFormat format{host::kWaveFormatPcm, 1, rate, rate * 2, 2, 16, 0};
+        host::AudioSourceVoice voice = nullptr;
+        EXPECT_EQ(host::CreateSourceVoice(engine, &voice, &format, 0, maxRatio), 0);
+        const auto bytes = static_cast<std::uint32_t>(seconds * rate) * 2;
+        std::uint8_t* data = host::AllocateAudioData(bytes);
+        for (std::uint32_t i = 0; i < bytes; i += 2) {
+            std::memcpy(data + i, &value, 2);
+        }
+        samples = data;
+        buffer =
+            host::AudioBuffer{host::kAudioEndOfStream, bytes, data, 0, 0, 0, 0, loopCount, nullptr};
+        EXPECT_EQ(host::SubmitSourceBuffer(voice, &buffer), 0);
+        return voice;
+    }
+    void Frames(int count) { ASSERT_TRUE(session->RunFrames(count)); }
+    host::AudioVoiceState State(host::AudioSourceVoice voice) {
+        host::AudioVoiceState state{};
+        host::GetVoiceState(voice, &state);
+        return state;
+    }
+    standin::AudioVoiceRecord& Record(host::AudioSourceVoice voice) {
+        return *reinterpret_cast<standin::AudioVoiceRecord*>(voice);
+    }
+
     host::AudioEngine engine = nullptr;
-    host::AudioVoice mastering = nullptr;
+    host::AudioMasteringVoice mastering = nullptr;
+    std::uint8_t* samples = nullptr;
+    host::AudioBuffer buffer{};
     bool violationsExpected = false;
 };
 
-TEST_F(StandInAudio, RecordsASourceVoiceFromFormatToDestruction) {
-    const host::WaveFormat format{host::kWaveFormatPcm, 2, 44100, 176400, 4, 16, 0};
-    host::AudioVoice voice = nullptr;
-    ASSERT_EQ(host::CreateSourceVoice(engine, &voice, &format), 0);
-    ASSERT_NE(voice, nullptr);
-    const std::uint8_t samples[8] = {};
-    const host::AudioBuffer buffer{host::kAudioEndOfStream,  sizeof samples, samples, 0, 0, 0, 0,
-                                   host::kAudioLoopInfinite, nullptr};
+TEST_F(StandInAudio, StampsEveryCallOnTheVoicesTimeline) {
+    using Kind = standin::AudioVoiceEvent::Kind;
+    host::AudioSourceVoice voice = Voice(8000, 1.0);
+    Frames(2);
     EXPECT_EQ(host::SetVolume(voice, 0.5f), 0);
     EXPECT_EQ(host::SetFrequencyRatio(voice, 1.25f), 0);
-    EXPECT_EQ(host::SubmitSourceBuffer(voice, &buffer), 0);
     EXPECT_EQ(host::StartVoice(voice), 0);
+    Frames(1);
     EXPECT_EQ(host::StopVoice(voice), 0);
     host::DestroyVoice(voice);
 
-    const standin::AudioVoiceRecord& record = audio().voices.back();
-    EXPECT_FALSE(record.mastering);
-    // Copied out first: the packed record's fields cannot be bound by reference.
-    const std::uint32_t samplesPerSecond = record.format.samplesPerSecond;
-    const std::uint16_t blockAlign = record.format.blockAlign;
-    EXPECT_EQ(samplesPerSecond, 44100u);
-    EXPECT_EQ(blockAlign, 4);
-    EXPECT_EQ(record.volumes, std::vector<float>{0.5f});
-    EXPECT_EQ(record.frequencyRatios, std::vector<float>{1.25f});
-    ASSERT_EQ(record.buffers.size(), 1u);
-    EXPECT_EQ(record.buffers[0].audioData, samples);
-    EXPECT_EQ(record.buffers[0].loopCount, host::kAudioLoopInfinite);
-    EXPECT_EQ(record.starts, 1);
-    EXPECT_EQ(record.stops, 1);
-    EXPECT_TRUE(record.destroyed);
+    const standin::World& world = session->world();
+    const auto& timeline = Record(voice).timeline;
+    const std::vector<Kind> kinds = {Kind::Create, Kind::Submit, Kind::Volume, Kind::FrequencyRatio,
+                                     Kind::Start,  Kind::Stop,   Kind::Destroy};
+    ASSERT_EQ(timeline.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(timeline[i].kind, kinds[i]);
+        const int frame = i < 2 ? 0 : i < 5 ? 2 : 3;
+        EXPECT_EQ(timeline[i].frame, frame);
+        EXPECT_EQ(timeline[i].tick, 100000u + 16u * static_cast<std::uint32_t>(frame));
+    }
+    EXPECT_EQ(timeline[2].value, 0.5f);
+    EXPECT_EQ(timeline[3].value, 1.25f);
+    EXPECT_EQ(world.frame, 3);
+    EXPECT_EQ(Record(voice).buffers.at(0).description.context, nullptr);
+}
+
+// The play position moves at the sample rate times the frequency ratio, held within the
+// voice's maximum; a stopped voice keeps its place; a buffer played to its end leaves.
+TEST_F(StandInAudio, PlaysInSimulatedTimeAtTheRateTimesTheRatio) {
+    session->SetFrameStep(100);
+    host::AudioSourceVoice voice = Voice(8000, 1.0);
+    EXPECT_EQ(State(voice).samplesPlayed, 0u) << "not started";
+    host::StartVoice(voice);
+    Frames(5);  // 500 ms at ratio 1
+    EXPECT_EQ(State(voice).samplesPlayed, 4000u);
+    host::StopVoice(voice);
+    Frames(3);
+    EXPECT_EQ(State(voice).samplesPlayed, 4000u);
+    host::StartVoice(voice);
+    host::SetFrequencyRatio(voice, 3.0f);  // played at the voice's maximum, 2
+    Frames(1);
+    EXPECT_EQ(State(voice).samplesPlayed, 5600u);
+    EXPECT_EQ(State(voice).buffersQueued, 1u);
+    Frames(2);
+    EXPECT_EQ(State(voice).samplesPlayed, 8000u);
+    EXPECT_EQ(State(voice).buffersQueued, 0u);
+}
+
+TEST_F(StandInAudio, LoopsAsOftenAsTheBufferSays) {
+    struct Case {
+        std::uint32_t loopCount;
+        int frames;  // of 100 ms, over a 200 ms buffer
+        std::uint32_t queued;
+        std::uint64_t played;
+    };
+    for (const Case c : {Case{0, 3, 0, 1600}, Case{1, 3, 1, 2400}, Case{1, 5, 0, 3200},
+                         Case{host::kAudioLoopInfinite, 1000, 1, 800000}}) {
+        SCOPED_TRACE(c.loopCount);
+        session->SetFrameStep(100);
+        host::AudioSourceVoice voice = Voice(8000, 0.2, c.loopCount);
+        host::StartVoice(voice);
+        Frames(c.frames);
+        EXPECT_EQ(State(voice).buffersQueued, c.queued);
+        EXPECT_EQ(State(voice).samplesPlayed, c.played);
+        host::DestroyVoice(voice);
+    }
 }
 
 TEST_F(StandInAudio, RefusesWhatXAudio2WouldCrashOn) {
-    const host::WaveFormat format{host::kWaveFormatPcm, 1, 22050, 44100, 2, 16, 0};
-    host::AudioVoice voice = nullptr;
-    ASSERT_EQ(host::CreateSourceVoice(engine, &voice, &format), 0);
-    host::DestroyVoice(voice);
+    host::AudioSourceVoice destroyed = Voice(22050, 0.1);
+    host::DestroyVoice(destroyed);
 
-    violationsExpected = true;
-    ::testing::internal::CaptureStderr();
-    EXPECT_LT(host::StartVoice(voice), 0);
-    EXPECT_LT(host::SetFrequencyRatio(mastering, 1.0f), 0);
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(session->Failures().size(), 2u);
+    ExpectViolations();
+    EXPECT_LT(host::StartVoice(destroyed), 0);
+    ASSERT_EQ(session->Failures().size(), 1u);
     EXPECT_EQ(session->Failures()[0], "Start on a destroyed voice");
+}
+
+// Samples must stay as they were given, where they were given, while a voice may read them.
+TEST_F(StandInAudio, SamplesAVoiceMayReadAreNeitherFreedNorChanged) {
+    struct Case {
+        const char* name;
+        void (*act)(StandInAudio&, host::AudioSourceVoice);
+        const char* failure;  // null: allowed
+    };
+    const Case cases[] = {
+        {"freed while queued",
+         [](StandInAudio& t, host::AudioSourceVoice) { host::FreeAudioData(t.samples); },
+         "FreeAudioData on samples source voice 1 may still read"},
+        {"changed while queued",
+         [](StandInAudio& t, host::AudioSourceVoice) {
+             t.samples[10] ^= 0xFF;
+             t.Frames(1);
+             host::AudioVoiceState state{};
+             host::GetVoiceState(t.audio().voices.front().handle, &state);
+         },
+         "source voice 1 reads samples that changed after they were submitted"},
+        {"freed after the voice was destroyed",
+         [](StandInAudio& t, host::AudioSourceVoice voice) {
+             host::DestroyVoice(voice);
+             host::FreeAudioData(t.samples);
+         },
+         nullptr},
+        {"freed once played to the end",
+         [](StandInAudio& t, host::AudioSourceVoice voice) {
+             host::StartVoice(voice);
+             t.Frames(10);
+             host::FreeAudioData(t.samples);
+         },
+         nullptr},
+        {"freed twice",
+         [](StandInAudio& t, host::AudioSourceVoice voice) {
+             host::DestroyVoice(voice);
+             host::FreeAudioData(t.samples);
+             host::FreeAudioData(t.samples);
+         },
+         "FreeAudioData on samples the host never handed out, or freed before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        violationsExpected = false;
+        SetUp();
+        host::AudioSourceVoice voice = Voice(8000, 0.1);
+        ::testing::internal::CaptureStderr();
+        c.act(*this, voice);
+        ::testing::internal::GetCapturedStderr();
+        if (c.failure == nullptr) {
+            EXPECT_TRUE(session->Failures().empty());
+            EXPECT_EQ(audio().LiveAudioData(), 0u);
+        } else {
+            violationsExpected = true;
+            ::testing::internal::CaptureStderr();
+            ASSERT_EQ(session->Failures().size(), 1u);
+            EXPECT_EQ(session->Failures()[0], c.failure);
+        }
+    }
+}
+
+TEST_F(StandInAudio, SamplesMustBeTheHostsAndCallsMustNotComeFromTheDetach) {
+    const host::WaveFormat format{host::kWaveFormatPcm, 1, 8000, 16000, 2, 16, 0};
+    host::AudioSourceVoice voice = nullptr;
+    ASSERT_EQ(host::CreateSourceVoice(engine, &voice, &format, 0, 2.0f), 0);
+    const std::uint8_t own[64] = {};
+    const host::AudioBuffer plugins{0, sizeof own, own, 0, 0, 0, 0, 0, nullptr};
+
+    ExpectViolations();
+    EXPECT_LT(host::SubmitSourceBuffer(voice, &plugins), 0);
+    session->world().hostCalls = {"scriptRegister", "scriptUnregister"};
+    EXPECT_LT(host::SetVolume(voice, 0.0f), 0);
+    ASSERT_EQ(session->Failures().size(), 2u);
+    EXPECT_EQ(session->Failures()[0],
+              "SubmitSourceBuffer with samples that are not live sample data of the host's "
+              "(AllocateAudioData), or reach past their end");
     EXPECT_EQ(session->Failures()[1],
-              "SetFrequencyRatio on the mastering voice; it takes a source voice");
+              "SetVolume from the library entry's detach, where the loader's lock can deadlock "
+              "XAudio2");
+}
+
+TEST_F(StandInAudio, TakesTheFormatsXAudio2Takes) {
+    struct Case {
+        host::WaveFormat format;
+        float maxRatio;
+        bool made;
+    };
+    const Case cases[] = {
+        {{1, 2, 44100, 176400, 4, 16, 0}, 2.0f, true},
+        {{1, 1, 48000, 48000, 1, 8, 0}, 2.0f, true},
+        {{3, 1, 48000, 192000, 4, 32, 0}, 2.0f, true},
+        {{1, 1, 44100, 88200, 2, 16, 0}, 1025.0f, false},    // beyond the engine's ratios
+        {{1, 1, 44100, 88200, 4, 16, 0}, 2.0f, false},       // block align of two channels
+        {{1, 1, 500, 1000, 2, 16, 0}, 2.0f, false},          // below the lowest rate
+        {{2, 1, 44100, 22311, 256, 4, 0}, 2.0f, false},      // ADPCM: not played here
+        {{0xFFFE, 1, 44100, 88200, 2, 16, 0}, 2.0f, false},  // extensible without its bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "tag " << c.format.formatTag << ", " << c.format.samplesPerSecond << " Hz");
+        host::AudioSourceVoice voice = nullptr;
+        const std::int32_t result =
+            host::CreateSourceVoice(engine, &voice, &c.format, 0, c.maxRatio);
+        EXPECT_EQ(result == 0, c.made);
+        EXPECT_EQ(voice != nullptr, c.made);
+    }
+}
+
+// What the voices played, mixed back: each at its volume, faster at a higher ratio.
+TEST_F(StandInAudio, MixesWhatEachVoicePlayedAtItsVolumeAndRatio) {
+    session->SetFrameStep(100);
+    const std::uint32_t start = session->world().tick;
+    host::AudioSourceVoice slow = Voice(8000, 0.4, 0, 2.0f, 16384);  // 0.5 of full scale
+    host::SetVolume(slow, 0.5f);
+    host::StartVoice(slow);
+    host::AudioSourceVoice fast = Voice(8000, 0.4, 0, 2.0f, 8192);  // 0.25
+    host::SetFrequencyRatio(fast, 2.0f);
+    host::StartVoice(fast);
+    Frames(10);
+    const auto mix = standin::MixVoices(audio(), start, session->world().tick, 1000);
+    ASSERT_EQ(mix.size(), 1000u);
+    auto at = [&](int ms) { return mix[static_cast<std::size_t>(ms)] / 32767.0; };
+    EXPECT_NEAR(at(100), 0.25 + 0.25, 1e-3);  // both
+    EXPECT_NEAR(at(300), 0.25, 1e-3);         // the fast one has ended at 200 ms
+    EXPECT_NEAR(at(500), 0.0, 1e-3);          // and the slow one at 400 ms
+}
+
+// The mix written as a WAV file reads back through the plug-in's own reader.
+TEST_F(StandInAudio, AWrittenMixLoadsAsAClip) {
+    const std::string path = TestFolder("mix") + "/mix.wav";
+    const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
+    ASSERT_TRUE(standin::WriteWavFile(path, samples, 22050));
+    host::AudioBuffer loaded{};
+    WaveFormatRecord format{};
+    ASSERT_EQ(LoadWav(path, loaded, format), 0);
+    EXPECT_EQ(format.format.samplesPerSecond, 22050u);
+    ASSERT_EQ(loaded.audioBytes, samples.size() * 2);
+    EXPECT_EQ(std::memcmp(loaded.audioData, samples.data(), loaded.audioBytes), 0);
+    host::FreeAudioData(loaded.audioData);
+}
+
+TEST_F(StandInAudio, PlotsEachIdleLoopsVolumeAndRatio) {
+    const std::uint32_t start = session->world().tick;
+    host::AudioSourceVoice oneShot = Voice(8000, 0.2);
+    host::AudioSourceVoice idle = Voice(8000, 0.2, host::kAudioLoopInfinite);
+    host::SetVolume(oneShot, 0.25f);
+    host::SetVolume(idle, 0.15f);
+    host::SetFrequencyRatio(idle, 1.5f);
+    Frames(10);
+    const std::string svg = standin::IdleVoicePlot(audio(), start, session->world().tick);
+    EXPECT_NE(svg.find("idle voice 1, made at 0.00 s"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("idle voice 2"), std::string::npos) << "the one-shot is no idle loop";
+    // A volume line and a ratio line, each a step.
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u);
 }
 
 }  // namespace

@@ -25,7 +25,38 @@ void Usage() {
                  "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
                  "  --log FILE         write the session's and the plug-in's lines here\n"
                  "  --pictures DIR     folder for the script's pictures (default .)\n"
-                 "  --plugin FILE      plug-in to load (default: the one built with this)\n";
+                 "  --plugin FILE      plug-in to load (default: the one built with this)\n"
+                 "  --no-audio         the audio engine cannot be made: the plug-in runs silent\n"
+                 "  --audio-out FILE   write what the voices played, mixed, as a WAV file\n"
+                 "  --audio-plot FILE  draw the idle loop's volume and frequency ratio (SVG)\n";
+}
+
+constexpr int kMixRate = 44100;
+
+// What the session's voices played, from its first tick to its last.
+bool WriteAudio(standin::Session& session, std::uint32_t fromTick, const std::string& wavPath,
+                const std::string& plotPath) {
+    const standin::AudioRecord& audio = session.world().audio;
+    const std::uint32_t toTick = session.world().tick;
+    if (!wavPath.empty()) {
+        const auto samples = standin::MixVoices(audio, fromTick, toTick, kMixRate);
+        if (!standin::WriteWavFile(wavPath, samples, kMixRate)) {
+            std::cerr << "addon-sim: cannot write " << wavPath << "\n";
+            return false;
+        }
+        std::cout << "wrote " << wavPath << ": " << samples.size() / kMixRate << " s from "
+                  << audio.voices.size() << " source voice(s)" << std::endl;
+    }
+    if (!plotPath.empty()) {
+        std::ofstream plot(plotPath, std::ios::out | std::ios::trunc);
+        plot << standin::IdleVoicePlot(audio, fromTick, toTick);
+        if (!plot) {
+            std::cerr << "addon-sim: cannot write " << plotPath << "\n";
+            return false;
+        }
+        std::cout << "wrote " << plotPath << std::endl;
+    }
+    return true;
 }
 
 }  // namespace
@@ -33,6 +64,8 @@ void Usage() {
 int main(int argc, char** argv) {
     standin::Options options;
     std::string scriptPath, logPath, worldPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
+    std::string audioOut, audioPlot;
+    bool noAudio = false;
     int extraFrames = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,6 +113,12 @@ int main(int argc, char** argv) {
             pictures = value();
         } else if (arg == "--plugin") {
             plugin = value();
+        } else if (arg == "--no-audio") {
+            noAudio = true;
+        } else if (arg == "--audio-out") {
+            audioOut = value();
+        } else if (arg == "--audio-plot") {
+            audioPlot = value();
         } else if (arg == "-h" || arg == "--help") {
             Usage();
             return 0;
@@ -125,6 +164,8 @@ int main(int argc, char** argv) {
     absolute(plugin);
     absolute(logPath);
     absolute(worldPath);
+    absolute(audioOut);
+    absolute(audioPlot);
     std::ofstream worldLog;
     if (!worldPath.empty()) {
         worldLog.open(worldPath, std::ios::out | std::ios::trunc);
@@ -151,6 +192,9 @@ int main(int argc, char** argv) {
     bool ok = false;
     {
         standin::Session session(options);
+        if (noAudio) {
+            session.world().audio.engineResult = standin::kAudioFailed;
+        }
         if (worldLog.is_open()) {
             session.OnFrameEnd([&] { worldLog << standin::WorldLogLine(session.world()) << '\n'; });
         }
@@ -167,6 +211,7 @@ int main(int argc, char** argv) {
                 std::cout << "unloaded the plug-in" << std::endl;
             }
         }
+        ok = WriteAudio(session, options.startTick, audioOut, audioPlot) && ok;
         ok = ok && session.Failures().empty();
     }
     std::cout << "checks: " << run.checksPassed << " passed, " << run.checksFailed << " failed"

@@ -1,28 +1,25 @@
 // The audio engine on Windows: XAudio2 2.9 from the system folder, loaded when the plug-in
 // first asks for an engine. It is never imported, so the plug-in still loads (and runs
-// silently) where the library is missing.
+// silently) where the library is missing. Its objects are reached through their method
+// tables (XAudio2Interface.h).
 #include "platform/Host.h"
 
 #include <windows.h>
-#include <xaudio2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/windows/XAudio2Interface.h"
 
 namespace {
-
-// The processor is passed as its plain value: the header's default-processor constant
-// means "any processor", which is not what the engine documents as its default.
-using CreateWithVersionInfo = HRESULT(WINAPI*)(IXAudio2**, UINT32 flags, UINT32 processor,
-                                               DWORD ntddiVersion);
-using Create = HRESULT(WINAPI*)(IXAudio2**, UINT32 flags, UINT32 processor);
 
 constexpr DWORD kSearchSystemFolderOnly = 0x800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 constexpr DWORD kWindows10Version = 0x0A00000C;   // the system version the engine may rely on
 
-static_assert(sizeof(WAVEFORMATEX) == sizeof(host::WaveFormat), "WaveFormat is WAVEFORMATEX");
-
 struct XAudio2Library {
     HMODULE module = nullptr;
-    CreateWithVersionInfo createWithVersionInfo = nullptr;
-    Create create = nullptr;
+    xaudio2::CreateWithVersionInfo createWithVersionInfo = nullptr;
+    xaudio2::Create create = nullptr;
     HRESULT failure = S_OK;  // why there is no engine to create, when there is none
 };
 
@@ -38,8 +35,9 @@ Function Lookup(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-// Looked up once and kept for the life of the process: the engine's code must stay mapped
-// as long as any engine made from it.
+// Looked up once and kept: the engine's code must stay mapped as long as any engine made
+// from it, and an engine outlives this library (host::AudioKeep), so the module is never
+// freed.
 const XAudio2Library& Library() {
     static const XAudio2Library library = [] {
         XAudio2Library found;
@@ -50,8 +48,8 @@ const XAudio2Library& Library() {
         }
         // Older systems and Wine export only the plain entry.
         found.createWithVersionInfo =
-            Lookup<CreateWithVersionInfo>(found.module, "XAudio2CreateWithVersionInfo");
-        found.create = Lookup<Create>(found.module, "XAudio2Create");
+            Lookup<xaudio2::CreateWithVersionInfo>(found.module, "XAudio2CreateWithVersionInfo");
+        found.create = Lookup<xaudio2::Create>(found.module, "XAudio2Create");
         if (found.createWithVersionInfo == nullptr && found.create == nullptr) {
             found.failure = LastErrorResult();
         }
@@ -60,17 +58,38 @@ const XAudio2Library& Library() {
     return library;
 }
 
-IXAudio2* EngineOf(host::AudioEngine engine) {
-    return reinterpret_cast<IXAudio2*>(engine);
+// The environment variable, named for this process, that holds the address of the process's
+// AudioKeep: a place every load of the plug-in finds, which outlives each of them.
+void KeepName(char (&name)[64]) {
+    std::snprintf(name, sizeof name, "AddonVehiclesAudioKeep%lu", GetCurrentProcessId());
 }
-IXAudio2Voice* VoiceOf(host::AudioVoice voice) {
-    return reinterpret_cast<IXAudio2Voice*>(voice);
-}
-IXAudio2SourceVoice* SourceOf(host::AudioVoice voice) {
-    return static_cast<IXAudio2SourceVoice*>(VoiceOf(voice));
-}
-host::AudioVoice HandleOf(IXAudio2Voice* voice) {
-    return reinterpret_cast<host::AudioVoice>(voice);
+
+host::AudioKeep* FindOrMakeKeep() {
+    char name[64];
+    KeepName(name);
+    char value[32] = {};
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    if (length > 0 && length < sizeof value) {
+        auto* found = reinterpret_cast<host::AudioKeep*>(std::strtoull(value, nullptr, 16));
+        // Written by a build of another layout: left as it is, and a new one made.
+        if (found != nullptr && found->layout == host::kAudioKeepLayout) {
+            return found;
+        }
+    }
+    // In the process's heap, which this library's unloading leaves alone.
+    auto* made = static_cast<host::AudioKeep*>(
+        HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(host::AudioKeep)));
+    if (made == nullptr) {
+        // Then only this load keeps it; the next makes its own engine.
+        static host::AudioKeep fallback{};
+        made = &fallback;
+    } else {
+        std::snprintf(value, sizeof value, "%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(made)));
+        SetEnvironmentVariableA(name, value);
+    }
+    made->layout = host::kAudioKeepLayout;
+    return made;
 }
 
 }  // namespace
@@ -83,70 +102,97 @@ std::int32_t XAudio2Create(AudioEngine* engine, std::uint32_t flags, std::uint32
     if (FAILED(library.failure)) {
         return library.failure;
     }
-    IXAudio2* created = nullptr;
+    void* created = nullptr;
     const HRESULT result =
         library.createWithVersionInfo != nullptr
             ? library.createWithVersionInfo(&created, flags, processor, kWindows10Version)
             : library.create(&created, flags, processor);
     if (SUCCEEDED(result)) {
-        *engine = reinterpret_cast<AudioEngine>(created);
+        *engine = static_cast<AudioEngine>(created);
     }
     return result;
 }
 
-std::int32_t CreateMasteringVoice(AudioEngine engine, AudioVoice* voice) {
+std::int32_t CreateMasteringVoice(AudioEngine engine, AudioMasteringVoice* voice,
+                                  std::uint32_t inputChannels, std::uint32_t inputSampleRate,
+                                  std::uint32_t flags, std::uint32_t streamCategory) {
     *voice = nullptr;
-    IXAudio2MasteringVoice* created = nullptr;
-    const HRESULT result = EngineOf(engine)->CreateMasteringVoice(&created);
+    void* created = nullptr;
+    const HRESULT result = xaudio2::MethodOf<xaudio2::CreateMasteringVoiceMethod>(
+        engine, xaudio2::kCreateMasteringVoice)(engine, &created, inputChannels, inputSampleRate,
+                                                flags, nullptr, nullptr, streamCategory);
     if (SUCCEEDED(result)) {
-        *voice = HandleOf(created);
+        *voice = static_cast<AudioMasteringVoice>(created);
     }
     return result;
 }
 
-std::int32_t CreateSourceVoice(AudioEngine engine, AudioVoice* voice, const WaveFormat* format) {
+std::int32_t CreateSourceVoice(AudioEngine engine, AudioSourceVoice* voice,
+                               const WaveFormat* format, std::uint32_t flags,
+                               float maxFrequencyRatio) {
     *voice = nullptr;
-    IXAudio2SourceVoice* created = nullptr;
-    const HRESULT result = EngineOf(engine)->CreateSourceVoice(
-        &created, reinterpret_cast<const WAVEFORMATEX*>(format));
+    void* created = nullptr;
+    const HRESULT result =
+        xaudio2::MethodOf<xaudio2::CreateSourceVoiceMethod>(engine, xaudio2::kCreateSourceVoice)(
+            engine, &created, format, flags, maxFrequencyRatio, nullptr, nullptr, nullptr);
     if (SUCCEEDED(result)) {
-        *voice = HandleOf(created);
+        *voice = static_cast<AudioSourceVoice>(created);
     }
     return result;
 }
 
-std::int32_t SetVolume(AudioVoice voice, float volume) {
-    return VoiceOf(voice)->SetVolume(volume);
+std::int32_t SetVolume(AudioSourceVoice voice, float volume) {
+    return xaudio2::MethodOf<xaudio2::SetVolumeMethod>(voice, xaudio2::kSetVolume)(
+        voice, volume, xaudio2::kCommitNow);
 }
 
-std::int32_t SetFrequencyRatio(AudioVoice voice, float ratio) {
-    return SourceOf(voice)->SetFrequencyRatio(ratio);
+std::int32_t SetFrequencyRatio(AudioSourceVoice voice, float ratio) {
+    return xaudio2::MethodOf<xaudio2::SetFrequencyRatioMethod>(voice, xaudio2::kSetFrequencyRatio)(
+        voice, ratio, xaudio2::kCommitNow);
 }
 
-std::int32_t SubmitSourceBuffer(AudioVoice voice, const AudioBuffer* buffer) {
-    XAUDIO2_BUFFER native{};
-    native.Flags = buffer->flags;
-    native.AudioBytes = buffer->audioBytes;
-    native.pAudioData = buffer->audioData;
-    native.PlayBegin = buffer->playBegin;
-    native.PlayLength = buffer->playLength;
-    native.LoopBegin = buffer->loopBegin;
-    native.LoopLength = buffer->loopLength;
-    native.LoopCount = buffer->loopCount;
-    native.pContext = buffer->context;
-    return SourceOf(voice)->SubmitSourceBuffer(&native);
+std::int32_t SubmitSourceBuffer(AudioSourceVoice voice, const AudioBuffer* buffer) {
+    const xaudio2::Buffer native{buffer->flags,      buffer->audioBytes, buffer->audioData,
+                                 buffer->playBegin,  buffer->playLength, buffer->loopBegin,
+                                 buffer->loopLength, buffer->loopCount,  buffer->context};
+    return xaudio2::MethodOf<xaudio2::SubmitSourceBufferMethod>(
+        voice, xaudio2::kSubmitSourceBuffer)(voice, &native, nullptr);
 }
 
-std::int32_t StartVoice(AudioVoice voice) {
-    return SourceOf(voice)->Start();
+std::int32_t StartVoice(AudioSourceVoice voice) {
+    return xaudio2::MethodOf<xaudio2::StartMethod>(voice, xaudio2::kStart)(voice, 0,
+                                                                           xaudio2::kCommitNow);
 }
 
-std::int32_t StopVoice(AudioVoice voice) {
-    return SourceOf(voice)->Stop();
+std::int32_t StopVoice(AudioSourceVoice voice) {
+    return xaudio2::MethodOf<xaudio2::StopMethod>(voice, xaudio2::kStop)(voice, 0,
+                                                                         xaudio2::kCommitNow);
 }
 
-void DestroyVoice(AudioVoice voice) {
-    VoiceOf(voice)->DestroyVoice();
+void GetVoiceState(AudioSourceVoice voice, AudioVoiceState* state) {
+    xaudio2::VoiceState native{};
+    xaudio2::MethodOf<xaudio2::GetStateMethod>(voice, xaudio2::kGetState)(voice, &native, 0);
+    state->buffersQueued = native.buffersQueued;
+    state->samplesPlayed = native.samplesPlayed;
+}
+
+void DestroyVoice(AudioSourceVoice voice) {
+    xaudio2::MethodOf<xaudio2::DestroyVoiceMethod>(voice, xaudio2::kDestroyVoice)(voice);
+}
+
+std::uint8_t* AllocateAudioData(std::uint32_t bytes) {
+    return static_cast<std::uint8_t*>(HeapAlloc(GetProcessHeap(), 0, bytes));
+}
+
+void FreeAudioData(const std::uint8_t* data) {
+    if (data != nullptr) {
+        HeapFree(GetProcessHeap(), 0, const_cast<std::uint8_t*>(data));
+    }
+}
+
+AudioKeep& ProcessAudioKeep() {
+    static AudioKeep* const keep = FindOrMakeKeep();
+    return *keep;
 }
 
 }  // namespace host

@@ -1,0 +1,352 @@
+// The engine sound as the player hears it: a car spawned from the menu starts its engine,
+// the start clip plays and the idle loop follows 600 ms later; the engine key, the "Play
+// Sounds" option and the guarded controls do what they say; and long sessions of starts,
+// stops, unloads and loads keep the same few voices and samples alive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "PluginSession.h"
+#include "SoundFiles.h"
+#include "script/ScriptRunner.h"
+
+namespace test {
+namespace {
+
+constexpr int kCarRow = 0;
+constexpr std::uint64_t kDisableControl = 0xFE99B66D079CF6BC;
+constexpr std::uint64_t kEnableControl = 0x351220255D64C155;
+constexpr std::uint32_t kGuarded[] = {0xD82E0BD2, 0x4A903C11, 0xE31C6A41};
+
+// The clips tell themselves apart by their rates.
+constexpr std::uint32_t kStartRate = 11025;
+constexpr std::uint32_t kIdleRate = 8000;
+constexpr std::uint32_t kStopRate = 16000;
+
+const char kStarting[] = "Vehicle detected. Starting engine idle sound.\n";
+const char kStopping[] = "Vehicle no longer detected. Stopping engine idle sound.\n";
+const char kSoundsOff[] = "playSounds is false. Stopping engine idle sound.\n";
+const char kGuardPressed[] = "Disabled key pressed. Volume set to 0.0, skipping updates.\n";
+
+std::string SoundFolder() {
+    const std::string folder = TestFolder("engine-sounds");
+    WriteBytes(folder + "/vintagestart.wav", MonoWav(kStartRate, Tone(1.0, kStartRate, 90)));
+    WriteBytes(folder + "/vintageidle.wav", MonoWav(kIdleRate, Tone(0.25, kIdleRate, 40)));
+    WriteBytes(folder + "/vintagestop.wav", MonoWav(kStopRate, Tone(0.3, kStopRate, 60)));
+    return folder;
+}
+
+class EngineSounds : public PluginSession {
+protected:
+    void SetUp() override { StartWith(0); }
+    // Loads the plug-in with the engine answering as told when the menu routine starts it.
+    void StartWith(std::int32_t engineResult,
+                   standin::Recording recording = standin::Recording::All) {
+        standin::Options options;
+        options.soundFolder = SoundFolder();
+        options.recording = recording;
+        options.configFile = ADDON_EXAMPLE_CONFIG;
+        session.reset();
+        session = std::make_unique<standin::Session>(options);
+        audio().engineResult = engineResult;
+        ASSERT_TRUE(session->Load(ADDON_PLUGIN_PATH));
+        Frames(1);
+    }
+    void TearDown() override {
+        if (capturing) {
+            Said();
+        }
+        PluginSession::TearDown();
+    }
+
+    void Listen() {
+        ::testing::internal::CaptureStdout();
+        capturing = true;
+    }
+    std::string Said() {
+        capturing = false;
+        return ::testing::internal::GetCapturedStdout();
+    }
+    // Spawns the car, a "vintage" one, with the player in its seat; closes the menu.
+    void Spawn() {
+        SpawnFromMenu(kCarRow, "Steam Roadster");
+        PressF7();
+    }
+    // The idle loop's volume with the car standing and the player in the seat: the fade of
+    // the seat's distance from the car's origin.
+    float SeatedVolume() {
+        standin::Entities& entities = session->world().entities;
+        const standin::GameEntity& player = *entities.Find(entities.playerPed);
+        const standin::Vec3 seat = entities.WorldPosition(player);
+        const standin::Vec3 car = entities.WorldPosition(*entities.Find(player.inVehicle));
+        const float distance = std::hypot(seat.x - car.x, seat.y - car.y, seat.z - car.z);
+        EXPECT_LT(distance, 15.0f);
+        return std::max(0.15f - distance * 0.006f, 0.0f);
+    }
+    void Tap(const char* control) {
+        session->TapControl(standin::HashOfName(control));
+        Frames(2);
+    }
+    void TogglePlaySounds() {
+        PressF7();
+        MoveTo("Vehicle Options");
+        Select();
+        MoveTo("Play Sounds");
+        Select();
+        Back();
+        PressF7();
+    }
+    void UntilIdleLoops(int limit = 100) {
+        FramesUntil([&] { return audio().LoopingSourceVoices() == 1; }, limit, "the idle loop");
+    }
+
+    standin::AudioRecord& audio() { return session->world().audio; }
+    // The voices made at a rate, oldest first.
+    std::vector<const standin::AudioVoiceRecord*> VoicesAt(std::uint32_t rate) {
+        std::vector<const standin::AudioVoiceRecord*> found;
+        for (const auto& voice : audio().voices) {
+            if (voice.format.samplesPerSecond == rate) {
+                found.push_back(&voice);
+            }
+        }
+        return found;
+    }
+    // The frames in which the engine sound step disabled the guarded controls.
+    std::vector<int> GuardFrames() {
+        std::vector<int> frames;
+        for (const auto* call : session->CallsTo(kDisableControl)) {
+            if (Control(*call, 1) == kGuarded[0]) {
+                frames.push_back(call->frame);
+            }
+        }
+        return frames;
+    }
+    static std::uint32_t Control(const standin::NativeCallRecord& call, std::size_t slot) {
+        return static_cast<std::uint32_t>(call.Slots()[slot]);
+    }
+
+    bool capturing = false;
+};
+
+TEST_F(EngineSounds, AStartingEnginePlaysTheStartClipThenLoopsTheIdleClip600msLater) {
+    Listen();
+    Spawn();
+    UntilIdleLoops();
+    Frames(5);
+    EXPECT_EQ(Said(), std::string("Vehicle selected: Steam Roadster\n") + kStarting);
+
+    ASSERT_EQ(VoicesAt(kStartRate).size(), 1u);
+    ASSERT_EQ(VoicesAt(kIdleRate).size(), 1u);
+    const standin::AudioVoiceRecord& start = *VoicesAt(kStartRate)[0];
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate)[0];
+    EXPECT_EQ(start.volumes.front(), 0.25f);
+    EXPECT_EQ(start.buffers.at(0).description.loopCount, 0u);
+    EXPECT_EQ(start.starts, 1);
+    EXPECT_EQ(idle.buffers.at(0).description.loopCount, host::kAudioLoopInfinite);
+    EXPECT_EQ(idle.buffers.at(0).description.flags, host::kAudioEndOfStream);
+    EXPECT_EQ(idle.maxFrequencyRatio, 2.0f);
+    EXPECT_EQ(idle.flags, 0u);
+    EXPECT_EQ(idle.starts, 1);
+
+    // The idle loop 600 ms after the start clip, the vehicle routine waiting in between.
+    const std::uint32_t started = start.timeline.front().tick;
+    const std::uint32_t looped = idle.timeline.front().tick;
+    EXPECT_GE(looped - started, 600u);
+    EXPECT_LT(looped - started, 600u + 16u);
+    const auto guards = GuardFrames();
+    ASSERT_GE(guards.size(), 2u);
+    EXPECT_EQ(guards[0], start.timeline.front().frame);
+    EXPECT_GE((guards[1] - guards[0]) * 16, 600) << "no engine sound step ran during the pause";
+
+    // Standing still: the fade's volume and the plain pitch, every frame.
+    EXPECT_NEAR(idle.volumes.back(), SeatedVolume(), 1e-5);
+    ASSERT_FALSE(idle.frequencyRatios.empty());
+    EXPECT_NEAR(idle.frequencyRatios.back(), 1.0f, 1e-6);
+    EXPECT_GE(idle.volumes.size(), 6u) << "once as it starts, then every frame";
+    EXPECT_FALSE(start.destroyed) << "still within its second";
+    Frames(30);
+    EXPECT_TRUE(start.destroyed) << "released once played";
+    EXPECT_FALSE(idle.destroyed);
+    EXPECT_EQ(audio().LiveAudioData(), 1u);
+}
+
+TEST_F(EngineSounds, TheEngineKeyStopsTheLoopWithTheStopClipAndStartsItAgain) {
+    Spawn();
+    UntilIdleLoops();
+    Listen();
+    Tap("INPUT_REVEAL_HUD");
+    Frames(3);
+    EXPECT_EQ(Said(), kStopping);
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate).at(0);
+    EXPECT_EQ(idle.stops, 1);
+    EXPECT_TRUE(idle.destroyed);
+    ASSERT_EQ(VoicesAt(kStopRate).size(), 1u);
+    const standin::AudioVoiceRecord& stop = *VoicesAt(kStopRate)[0];
+    EXPECT_EQ(stop.volumes, std::vector<float>{0.25f});
+    EXPECT_EQ(stop.starts, 1);
+    EXPECT_EQ(stop.buffers.at(0).description.loopCount, 0u);
+    EXPECT_EQ(audio().LoopingSourceVoices(), 0);
+
+    Listen();
+    Tap("INPUT_REVEAL_HUD");
+    UntilIdleLoops();
+    EXPECT_EQ(Said(), kStarting);
+    EXPECT_EQ(VoicesAt(kStartRate).size(), 2u);
+    EXPECT_EQ(VoicesAt(kIdleRate).size(), 2u);
+    EXPECT_EQ(VoicesAt(kStopRate).size(), 1u);
+}
+
+TEST_F(EngineSounds, PlaySoundsOffEndsTheLoopSilentlyAndOnStartsItAgain) {
+    Spawn();
+    UntilIdleLoops();
+    Listen();
+    TogglePlaySounds();
+    Frames(20);
+    EXPECT_EQ(Said(), kSoundsOff);
+    EXPECT_TRUE(VoicesAt(kIdleRate).at(0)->destroyed);
+    EXPECT_TRUE(VoicesAt(kStopRate).empty()) << "no stop clip";
+    const auto guardsWhileOff = GuardFrames().size();
+    Frames(10);
+    EXPECT_EQ(GuardFrames().size(), guardsWhileOff) << "the guarded controls left alone";
+
+    Listen();
+    TogglePlaySounds();
+    UntilIdleLoops();
+    EXPECT_EQ(Said(), kStarting);
+    EXPECT_EQ(VoicesAt(kStartRate).size(), 2u);
+}
+
+TEST_F(EngineSounds, AGuardedControlMutesTheLoopAndStallsTheVehicleRoutine500ms) {
+    Spawn();
+    UntilIdleLoops();
+    Frames(30);
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate).at(0);
+    for (std::uint32_t control : kGuarded) {
+        SCOPED_TRACE(control);
+        Listen();
+        session->TapControl(control);
+        const std::size_t enablesBefore = session->CallsTo(kEnableControl).size();
+        Frames(1);
+        const int pressed = session->world().frame;
+        EXPECT_EQ(idle.volumes.back(), 0.0f);
+        const auto enables = session->CallsTo(kEnableControl);
+        ASSERT_EQ(enables.size(), enablesBefore + 3);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(Control(*enables[enablesBefore + i], 1), kGuarded[i]);
+        }
+        Frames(40);
+        EXPECT_EQ(Said(), kGuardPressed);
+        // The next frame of the step comes after the 500 ms pause (16 ms frames).
+        const auto guards = GuardFrames();
+        const auto next =
+            std::find_if(guards.begin(), guards.end(), [&](int frame) { return frame > pressed; });
+        ASSERT_NE(next, guards.end());
+        EXPECT_GE((*next - pressed) * 16, 500);
+        EXPECT_LE((*next - pressed) * 16, 500 + 2 * 16);
+        EXPECT_NEAR(idle.volumes.back(), SeatedVolume(), 1e-5) << "the next frame restores it";
+        EXPECT_FALSE(idle.destroyed);
+    }
+    EXPECT_EQ(VoicesAt(kStartRate).size(), 1u) << "the loop was never restarted";
+}
+
+// What session scripts ask of the voices: one alive, one playing, the idle loop.
+TEST_F(EngineSounds, ScriptsSeeTheVoicesPlayAndTheLoopGo) {
+    auto play = [&](const std::string& text) {
+        std::string error;
+        const auto script = standin::ParseScript(text, error);
+        EXPECT_TRUE(script) << error;
+        std::ostringstream log;
+        standin::ScriptRun run;
+        run.log = &log;
+        EXPECT_TRUE(standin::RunScript(*script, *session, run)) << log.str();
+        EXPECT_EQ(run.checksFailed, 0) << log.str();
+        return run.checksPassed;
+    };
+    EXPECT_EQ(play("expect no-audio source-voice\nexpect no-audio playing\n"), 2);
+    Spawn();
+    UntilIdleLoops();
+    EXPECT_EQ(play("expect audio source-voice\nexpect audio playing\nexpect audio looping\n"), 3);
+    Tap("INPUT_REVEAL_HUD");
+    EXPECT_EQ(play("expect audio playing\nexpect no-audio looping\n"), 2);  // the stop clip
+    Frames(80);
+    EXPECT_EQ(play("expect no-audio source-voice\n"), 1);
+}
+
+TEST_F(EngineSounds, WithoutAnEngineTheMessagesComeAndNothingPlays) {
+    StartWith(standin::kAudioFailed);
+    Frames(1);
+    Listen();
+    Spawn();
+    Frames(60);
+    Tap("INPUT_REVEAL_HUD");
+    Frames(5);
+    EXPECT_EQ(Said(), std::string("Vehicle selected: Steam Roadster\n") + kStarting + kStopping);
+    EXPECT_TRUE(audio().voices.empty());
+    EXPECT_EQ(audio().LiveAudioData(), 0u);
+}
+
+// The host ends the routines from inside the library entry's detach; the voices then playing
+// are left to the next load, which ends them before anything else.
+TEST_F(EngineSounds, AnUnloadDuringTheStartPauseLeavesItsClipToTheNextLoad) {
+    Spawn();
+    FramesUntil([&] { return VoicesAt(kStartRate).size() == 1; }, 50, "the start clip");
+    Frames(5);
+    ASSERT_TRUE(VoicesAt(kIdleRate).empty()) << "still in the pause";
+    session->Unload();
+    EXPECT_TRUE(session->Failures().empty()) << "no audio call from the detach";
+    EXPECT_EQ(audio().LiveSourceVoices(), 1);
+    ASSERT_TRUE(session->Load(ADDON_PLUGIN_PATH));
+    Frames(1);
+    EXPECT_EQ(audio().LiveSourceVoices(), 0);
+    EXPECT_EQ(audio().LiveAudioData(), 0u);
+    EXPECT_EQ(audio().engines.size(), 1u);
+    EXPECT_EQ(audio().CountMasteringVoices(), 1);
+}
+
+TEST_F(EngineSounds, AThousandStartsAndStopsKeepTheSameFewVoicesAndSamples) {
+    StartWith(0, standin::Recording::None);
+    Spawn();
+    UntilIdleLoops();
+    session->SetFrameStep(50);
+    Listen();
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        Tap("INPUT_REVEAL_HUD");  // off: the stop clip
+        Frames(2);
+        Tap("INPUT_REVEAL_HUD");  // on: the start clip, the pause, the idle loop
+        Frames(14);
+        ASSERT_EQ(audio().LoopingSourceVoices(), 1) << "cycle " << cycle;
+        ASSERT_LE(audio().LiveSourceVoices(), 3) << "cycle " << cycle;
+        ASSERT_EQ(audio().LiveAudioData(), static_cast<std::size_t>(audio().LiveSourceVoices()));
+    }
+    Said();
+    EXPECT_EQ(VoicesAt(kIdleRate).size(), 1001u);
+    EXPECT_EQ(VoicesAt(kStopRate).size(), 1000u);
+    EXPECT_EQ(audio().engines.size(), 1u);
+    // Once the last clips have played, only the loop is left.
+    Frames(20);
+    EXPECT_EQ(audio().LiveSourceVoices(), 1);
+    EXPECT_EQ(audio().LiveAudioData(), 1u);
+}
+
+TEST_F(EngineSounds, AHundredUnloadsAndLoadsKeepOneEngineAndEndWhatEachLeft) {
+    StartWith(0, standin::Recording::None);
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        Spawn();
+        UntilIdleLoops();
+        session->Unload();
+        ASSERT_TRUE(session->Failures().empty()) << session->Failures().front();
+        ASSERT_GE(audio().LiveSourceVoices(), 1) << "left playing";
+        ASSERT_TRUE(session->Load(ADDON_PLUGIN_PATH));
+        Frames(1);
+        ASSERT_EQ(audio().LiveSourceVoices(), 0) << "cycle " << cycle;
+        ASSERT_EQ(audio().LiveAudioData(), 0u) << "cycle " << cycle;
+    }
+    EXPECT_EQ(audio().engines.size(), 1u);
+    EXPECT_EQ(audio().CountMasteringVoices(), 1);
+    EXPECT_EQ(VoicesAt(kIdleRate).size(), 100u);
+}
+
+}  // namespace
+}  // namespace test
