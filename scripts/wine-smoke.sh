@@ -2,13 +2,16 @@
 # Plays tests/wine/smoke.txt with the Windows build in a real Windows process under Wine:
 # addon-runner.exe loads the stand-in script host (ScriptHookRDR2.dll), which has it load
 # AddonVehicles.asi through LoadLibraryA; the session opens the menu, selects a vehicle,
-# reloads the plug-in, and the runner unloads it with FreeLibrary. Installs Wine when it is
-# missing; everything Wine writes stays in build/windows-release/wine/, made afresh each run.
-# Prints its own tally as "N passed, N failed"; fails when a check fails.
+# whose engine sound plays from the sound folder on the real XAudio2, reloads the plug-in,
+# and the runner unloads it with FreeLibrary. Installs Wine when it is missing; everything
+# Wine writes stays in the build's wine/ folder, made afresh each run. Prints its own tally
+# as "N passed, N failed"; fails when a check fails.
+#   scripts/wine-smoke.sh [BUILD_DIR]    (default: build/windows-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=$root/build/windows-release
+# The windows-release preset's build, or the build folder given.
+build=$(realpath "${1:-$root/build/windows-release}")
 for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
     [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
 done
@@ -25,6 +28,8 @@ mkdir -p "$work/prefix" "$work/home" "$work/game"
 # The plug-in sits in the game's folder, where players put it; the stand-in host stays in
 # its own folder beside the runner.
 cp "$build/AddonVehicles.asi" "$work/game/"
+# And the sound folder beside it, made here, as the game's current folder holds it.
+python3 scripts/make-sounds.py "$work/game/Kettlecoach" >/dev/null
 # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
 printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
 export WINEPREFIX=$work/prefix
@@ -70,6 +75,10 @@ check "FreeLibrary ended both routines and unregistered the handler" \
     has '^after FreeLibrary: 0 routines and no keyboard handler registered$'
 check "the engine and mastering voice came from the real XAudio2" \
     has '^audio: XAudio2Create(WithVersionInfo)? -> 0x00000000, CreateMasteringVoice -> 0x00000000.*; engine flags 0, processor 1;.* from .*\\system32\\xaudio2_9\.dll$'
+check "the engine sound's idle loop played on the real XAudio2" \
+    has '^check ok: line [0-9]+: audio looping$'
+check "the next load ended the voices the unload left" \
+    has '^check ok: line [0-9]+: no-audio source-voice$'
 check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
 
 echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
