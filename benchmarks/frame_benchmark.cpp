@@ -10,12 +10,14 @@
 //
 //   frame_benchmarks [Google Benchmark flags]      the table (BENCHMARKS.md)
 //   frame_benchmarks --profile CASE FRAMES         one case for callgrind (scripts/profile.sh)
+//   frame_benchmarks --calls CASE                  the natives one frame of the case calls
 //   frame_benchmarks --list                        the cases' names
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,10 +95,10 @@ const std::vector<Case>& Cases() {
 // A loaded plug-in in the case's state, ready to be run frame by frame.
 class Prepared {
 public:
-    explicit Prepared(const Case& c) {
+    explicit Prepared(const Case& c, standin::Recording recording = standin::Recording::None) {
         folder_ = bench::ScratchFolder(c.name);
         standin::Options options;
-        options.recording = standin::Recording::None;
+        options.recording = recording;
         options.configFile = ADDON_EXAMPLE_CONFIG;
         if (!c.config.empty()) {
             options.configFile = folder_ + "/config.json";
@@ -281,6 +283,31 @@ int Profile(const std::string& name, int frames) {
     return 2;
 }
 
+// The natives one frame of the case calls, by name with their counts: what BENCHMARKS.md
+// checks against what the behaviour needs.
+int ListCalls(const std::string& name) {
+    for (const Case& c : Cases()) {
+        if (c.name != name) {
+            continue;
+        }
+        Prepared prepared(c, standin::Recording::LastFrames);
+        if (!prepared.error.empty() || !prepared.Frames(1)) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), prepared.error.c_str());
+            return 1;
+        }
+        std::map<std::string, int> counts;
+        for (const auto& call : prepared.session->Calls()) {
+            counts[call.name.Native().name] += 1;
+        }
+        for (const auto& [native, count] : counts) {
+            std::printf("%4d %s\n", count, native.c_str());
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "no case named %s (--list names them)\n", name.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +316,9 @@ int main(int argc, char** argv) {
             std::printf("%s\n", c.name.c_str());
         }
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--calls") == 0) {
+        return ListCalls(argv[2]);
     }
     if (argc == 4 && std::strcmp(argv[1], "--profile") == 0) {
         return Profile(argv[2], std::atoi(argv[3]));

@@ -28,11 +28,12 @@ struct Host {
         standin::Options options;
         options.recording = standin::Recording::None;
         if (!config.empty()) {
-            options.configFile = folder + "/vehicleconfig.json";
-            bench::WriteFile(options.configFile, config);
+            bench::WriteFile(folder + "/vehicleconfig.json", config);
         }
         session = std::make_unique<standin::Session>(options);
         session->world().allowCallsOutsideRoutines = true;
+        // The plug-in opens its configuration by bare name, as in the game's folder.
+        std::filesystem::current_path(folder);
     }
     std::unique_ptr<standin::Session> session;
 };
