@@ -8,7 +8,7 @@
 
 constexpr char kLogFile[] = "AddonVehicles.log";
 // A plug-in that reports the same mistake every frame must not fill the player's disk.
-constexpr std::size_t kLogLimitBytes = 1024 * 1024;
+constexpr std::size_t kLogLimitBytes = std::size_t{1024} * 1024;
 
 // Empties the log file in the current directory and keeps it open for this load's lines. A
 // file that cannot be opened leaves the lines to their streams alone.
