@@ -220,7 +220,8 @@ TEST(Checker, NamesTheLineOfEachMistake) {
         "cloneOffsets": {"x": 0, "y": 0, "z": 0, "rx": 0, "ry": 0, "rz": 0},
         "ThirdPersonCamDistances": [
           3,
-          "far"
+          "far",
+          1e39
         ]
       },
       "Boat": {"type": "boat"},
@@ -247,9 +248,12 @@ TEST(Checker, NamesTheLineOfEachMistake) {
             ":12: vehicle \"Jet\": key \"ThirdPersonCamDistances\"[1]: expected a number, "
             "found string",
         path +
-            ":16: warning: vehicle \"Boat\": named twice; only the last entry of that name is "
+            ":13: vehicle \"Jet\": key \"ThirdPersonCamDistances\"[2]: expected a number "
+            "within the float range, found 1e+39",
+        path +
+            ":17: warning: vehicle \"Boat\": named twice; only the last entry of that name is "
             "kept",
-        path + ":19: vehicle \"Boat\": key \"cloneOffsets\".rz: expected a number, found null",
+        path + ":20: vehicle \"Boat\": key \"cloneOffsets\".rz: expected a number, found null",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(result.status, 1);
