@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           g++-mingw-w64-x86-64 clang-format librsvg2-bin libglm-dev llvm alsa-utils
-          libsndfile1-dev)
+          libsndfile1-dev python3-jsonschema)
 if [ $# -gt 0 ]; then
     packages=("$@")
 fi
