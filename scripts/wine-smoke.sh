@@ -81,6 +81,22 @@ check "the next load ended the voices the unload left" \
     has '^check ok: line [0-9]+: no-audio source-voice$'
 check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
 
+# The configuration checker as authors run it on Windows: clean on the example configuration
+# (exit 0, no output), and a missing model named with its line (exit 1).
+checker=$build/tools/check/addon-check.exe
+check "addon-check.exe was built" test -f "$checker"
+cp "$root/examples/vehicleconfig.json" "$work/game/example.json"
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["Config"]["Vehicles"]["Skyhopper"]["topbladeModel"]; json.dump(d, open(sys.argv[2], "w"), indent=2)' \
+    "$work/game/example.json" "$work/game/broken.json"
+checker_run() { (cd "$work/game" && timeout 120 "$wine" "$checker" "$@" 2>/dev/null | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
+clean_out=$(checker_run example.json) && clean_status=0 || clean_status=$?
+check "addon-check.exe finds the example configuration clean (status $clean_status)" \
+    test "$clean_status" -eq 0 -a -z "$clean_out"
+broken_out=$(checker_run broken.json) && broken_status=0 || broken_status=$?
+check "addon-check.exe names a missing key with its line (status $broken_status)" \
+    bash -c '[ "$1" -eq 1 ] && grep -qE "^broken\.json:[0-9]+: vehicle \"Skyhopper\": key \"topbladeModel\"" <<<"$2"' \
+    _ "$broken_status" "$broken_out"
+
 echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
