@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "content/Settings.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
@@ -32,7 +33,7 @@ constexpr float kRevSmoothing = 0.1f;
 constexpr float kOctavesPerSemitone = 0.083333336f;
 
 void Say(const char* line) {
-    std::cout << line << std::endl;
+    LogLine(std::cout, line);
 }
 
 // Ground vehicles are heard over a shorter distance than aircraft.

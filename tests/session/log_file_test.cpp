@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
                               "Odd", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The engine sound's messages come from the vehicle routine, with a car spawned and driven.
+TEST_F(LogFile, HoldsTheEngineSoundsLinesToo) {
+    useExampleConfig_ = true;
+    StartCapture();
+    Start();
+    SpawnFromMenu(0, "Steam Roadster");
+    Frames(60);
+    EndCapture();
+
+    EXPECT_NE(std::find(out.begin(), out.end(), "Vehicle detected. Starting engine idle sound."),
+              out.end())
+        << Show(out);
+    const auto log = LogLines();
+    EXPECT_TRUE(Interleaves(log, out, err))
+        << "log:" << Show(log) << "\nstdout:" << Show(out) << "\nstderr:" << Show(err);
+}
+
 TEST_F(LogFile, StartsAfreshAtEachLoad) {
     Start({}, &kBrokenCar);
     SpawnFromMenu(0, "Broken");
