@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "runtime/Log.h"
 
@@ -14,11 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+// Every location below is built only when a read fails: a frame reads dozens of values, and
+// building their texts up front would allocate for each one.
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
 }
 
-std::string Location(const std::string& vehicle, const std::string& key) {
+std::string Location(std::string_view vehicle, const std::string& key) {
     return std::string(kVehicleConfigFile) + ": vehicle " + Quoted(vehicle) + ": key " + key;
 }
 
@@ -27,18 +30,27 @@ std::string Location(const std::string& vehicle, const std::string& key) {
 }
 
 // An object member by inserting access; a value that is neither object nor null cannot
-// hold members and is reported instead of letting the library throw.
-json& Member(json& parent, const std::string& key, const std::string& where) {
+// hold members and is reported instead of letting the library throw. `where` makes the
+// location text, asked for only on a mistake. A member that is there is found without
+// building its key.
+template <class Where>
+json& Member(json& parent, std::string_view key, Where&& where) {
     if (!parent.is_object() && !parent.is_null()) {
-        Mismatch(where, "an object", parent);
+        Mismatch(where(), "an object", parent);
     }
-    return parent[key];
+    if (parent.is_object()) {
+        if (const auto found = parent.find(key); found != parent.end()) {
+            return *found;
+        }
+    }
+    return parent[std::string(key)];
 }
 
-float AsFloat(const json& value, const std::string& where) {
+template <class Where>
+float AsFloat(const json& value, Where&& where) {
     // The library reads true and false as 1 and 0 where a number is asked for.
     if (!value.is_number() && !value.is_boolean()) {
-        Mismatch(where, "a number", value);
+        Mismatch(where(), "a number", value);
     }
     // Converting a number beyond the float range to float is undefined, so such a value is
     // a mistake of the file like any other. Integers beyond it cannot be written in JSON's
@@ -49,19 +61,20 @@ float AsFloat(const json& value, const std::string& where) {
             number < std::numeric_limits<float>::lowest()) {
             char found[32];
             char* end = std::to_chars(found, found + sizeof found, number).ptr;
-            throw ConfigReadError(where + ": expected a number within the float range, found " +
+            throw ConfigReadError(where() + ": expected a number within the float range, found " +
                                   std::string(found, end));
         }
     }
     return value.get<float>();
 }
 
-json& Element(json& array, std::size_t index, const std::string& where) {
+template <class Where>
+json& Element(json& array, std::size_t index, Where&& where) {
     if (!array.is_array()) {
-        Mismatch(where, "an array", array);
+        Mismatch(where(), "an array", array);
     }
     if (index >= array.size()) {
-        throw ConfigReadError(where + ": expected at least " + std::to_string(index + 1) +
+        throw ConfigReadError(where() + ": expected at least " + std::to_string(index + 1) +
                               " elements, found " + std::to_string(array.size()));
     }
     return array[index];
@@ -92,73 +105,85 @@ json ParseVehicleConfig(std::istream& stream, const std::string& path) {
 }
 
 json& ConfiguredVehicles() {
-    const std::string where = std::string(kVehicleConfigFile) + ": ";
-    json& config = Member(VehicleConfig, "Config", where + "the document");
-    json& vehicles = Member(config, "Vehicles", where + "\"Config\"");
+    json& config = Member(VehicleConfig, "Config",
+                          [] { return std::string(kVehicleConfigFile) + ": the document"; });
+    json& vehicles =
+        Member(config, "Vehicles", [] { return std::string(kVehicleConfigFile) + ": \"Config\""; });
     if (!vehicles.is_object() && !vehicles.is_null()) {
-        Mismatch(where + "\"Config\" -> \"Vehicles\"", "an object", vehicles);
+        Mismatch(std::string(kVehicleConfigFile) + ": \"Config\" -> \"Vehicles\"", "an object",
+                 vehicles);
     }
     return vehicles;
 }
 
-json& VehicleEntry(const std::string& vehicle) {
+json& VehicleEntry(std::string_view vehicle) {
     return Member(ConfiguredVehicles(), vehicle,
-                  std::string(kVehicleConfigFile) + ": \"Vehicles\"");
+                  [] { return std::string(kVehicleConfigFile) + ": \"Vehicles\""; });
 }
 
-std::string ReadString(const std::string& vehicle, const std::string& key) {
-    const std::string where = Location(vehicle, Quoted(key));
-    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+namespace {
+
+// The key's own member of the vehicle's entry.
+json& KeyOf(std::string_view vehicle, std::string_view key) {
+    return Member(VehicleEntry(vehicle), key,
+                  [&] { return Location(vehicle, "(the entry itself)"); });
+}
+
+}  // namespace
+
+std::string ReadString(std::string_view vehicle, std::string_view key) {
+    const json& value = KeyOf(vehicle, key);
     if (!value.is_string()) {
-        Mismatch(where, "a string", value);
+        Mismatch(Location(vehicle, Quoted(key)), "a string", value);
     }
     return value.get<std::string>();
 }
 
-float ReadFloat(const std::string& vehicle, const std::string& key) {
-    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
-    return AsFloat(value, Location(vehicle, Quoted(key)));
+float ReadFloat(std::string_view vehicle, std::string_view key) {
+    return AsFloat(KeyOf(vehicle, key), [&] { return Location(vehicle, Quoted(key)); });
 }
 
-float ReadFloatAt(const std::string& vehicle, const std::string& key, std::size_t index) {
-    json& row = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
-    const std::string where = Location(vehicle, Quoted(key) + "[" + std::to_string(index) + "]");
-    return AsFloat(Element(row, index, Location(vehicle, Quoted(key))), where);
+float ReadFloatAt(std::string_view vehicle, std::string_view key, std::size_t index) {
+    json& row = KeyOf(vehicle, key);
+    return AsFloat(Element(row, index, [&] { return Location(vehicle, Quoted(key)); }), [&] {
+        return Location(vehicle, Quoted(key) + "[" + std::to_string(index) + "]");
+    });
 }
 
-float ReadOffset(const std::string& vehicle, const std::string& key, const char* member) {
-    json& offset = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
-    const std::string where = Location(vehicle, Quoted(key) + "." + member);
-    return AsFloat(Member(offset, member, Location(vehicle, Quoted(key))), where);
+float ReadOffset(std::string_view vehicle, std::string_view key, const char* member) {
+    json& offset = KeyOf(vehicle, key);
+    return AsFloat(Member(offset, member, [&] { return Location(vehicle, Quoted(key)); }),
+                   [&] { return Location(vehicle, Quoted(key) + "." + member); });
 }
 
-float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size_t index,
+float ReadOffsetAt(std::string_view vehicle, std::string_view key, std::size_t index,
                    const char* member) {
-    json& array = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
-    const std::string element = Quoted(key) + "[" + std::to_string(index) + "]";
-    json& offset = Element(array, index, Location(vehicle, Quoted(key)));
-    return AsFloat(Member(offset, member, Location(vehicle, element)),
-                   Location(vehicle, element + "." + member));
+    json& array = KeyOf(vehicle, key);
+    auto element = [&] { return Quoted(key) + "[" + std::to_string(index) + "]"; };
+    json& offset = Element(array, index, [&] { return Location(vehicle, Quoted(key)); });
+    return AsFloat(Member(offset, member, [&] { return Location(vehicle, element()); }),
+                   [&] { return Location(vehicle, element() + "." + member); });
 }
 
-bool ReadConfigBool(const std::string& key) {
-    const std::string file = kVehicleConfigFile;
-    json& config = Member(VehicleConfig, "Config", file + ": the document");
-    json& value = Member(config, key, file + ": \"Config\"");
-    const std::string where = file + ": \"Config\" -> " + Quoted(key);
+bool ReadConfigBool(std::string_view key) {
+    json& config = Member(VehicleConfig, "Config",
+                          [] { return std::string(kVehicleConfigFile) + ": the document"; });
+    json& value =
+        Member(config, key, [] { return std::string(kVehicleConfigFile) + ": \"Config\""; });
     if (!value.is_boolean()) {
-        Mismatch(where, "a boolean", value);
+        Mismatch(std::string(kVehicleConfigFile) + ": \"Config\" -> " + Quoted(key), "a boolean",
+                 value);
     }
     return value.get<bool>();
 }
 
-bool HasKey(const std::string& vehicle, const std::string& key) {
+bool HasKey(std::string_view vehicle, std::string_view key) {
     const json& entry = VehicleEntry(vehicle);
     return entry.is_object() && entry.contains(key);
 }
 
-std::size_t ReadArrayLength(const std::string& vehicle, const std::string& key) {
-    json& value = Member(VehicleEntry(vehicle), key, Location(vehicle, "(the entry itself)"));
+std::size_t ReadArrayLength(std::string_view vehicle, std::string_view key) {
+    const json& value = KeyOf(vehicle, key);
     if (value.is_null()) {
         return 0;
     }

@@ -10,6 +10,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,22 +32,22 @@ public:
 // "Config" -> "Vehicles", with a null member treated as an empty object.
 nlohmann::json& ConfiguredVehicles();
 // "Config" -> "Vehicles" -> vehicle.
-nlohmann::json& VehicleEntry(const std::string& vehicle);
+nlohmann::json& VehicleEntry(std::string_view vehicle);
 
-std::string ReadString(const std::string& vehicle, const std::string& key);
-float ReadFloat(const std::string& vehicle, const std::string& key);
+std::string ReadString(std::string_view vehicle, std::string_view key);
+float ReadFloat(std::string_view vehicle, std::string_view key);
 // Element `index` of a number row such as "attachOffsets".
-float ReadFloatAt(const std::string& vehicle, const std::string& key, std::size_t index);
+float ReadFloatAt(std::string_view vehicle, std::string_view key, std::size_t index);
 // Member ("x", "rz", ...) of an offset object, or of element `index` of an array of them.
-float ReadOffset(const std::string& vehicle, const std::string& key, const char* member);
-float ReadOffsetAt(const std::string& vehicle, const std::string& key, std::size_t index,
+float ReadOffset(std::string_view vehicle, std::string_view key, const char* member);
+float ReadOffsetAt(std::string_view vehicle, std::string_view key, std::size_t index,
                    const char* member);
 // "Config" -> key, a boolean such as "AltHandling".
-bool ReadConfigBool(const std::string& key);
+bool ReadConfigBool(std::string_view key);
 // Whether the entry has `key` at all, whatever its value; never leaves a member behind.
-bool HasKey(const std::string& vehicle, const std::string& key);
+bool HasKey(std::string_view vehicle, std::string_view key);
 // How many elements the array `key` holds; an absent (or null) key holds none.
-std::size_t ReadArrayLength(const std::string& vehicle, const std::string& key);
+std::size_t ReadArrayLength(std::string_view vehicle, std::string_view key);
 
 // Writes a configuration error line to standard error, once per distinct line: per-frame
 // readers meet the same error every frame and must not flood the output.
