@@ -316,12 +316,15 @@ TEST_F(Clips, NothingIsMadeForAClipThatDoesNotLoadOrWithoutAnEngine) {
     EXPECT_TRUE(audio().voices.empty());
     EXPECT_EQ(EngineSound.voice, nullptr);
 
+    // An engine without a mastering voice has nowhere to play a clip either.
     const std::string clip = Write(MonoWav(8000, Tone(0.1, 8000, 300)));
-    EngineSound.xaudio = nullptr;
-    EngineSound.masteringVoice = nullptr;
-    PlayOneShot(clip);
-    EXPECT_TRUE(audio().voices.empty());
-    EXPECT_EQ(audio().LiveAudioData(), 0u);
+    for (host::AudioEngine engine : {EngineSound.xaudio, host::AudioEngine{}}) {
+        EngineSound.xaudio = engine;
+        EngineSound.masteringVoice = nullptr;
+        PlayOneShot(clip);
+        EXPECT_EQ(audio().CountCalls("CreateSourceVoice"), 0);
+        EXPECT_EQ(audio().largestAllocation, 0u) << "no clip read";
+    }
 }
 
 TEST_F(Clips, AVoiceTheEngineRefusesLeavesNoSamplesBehind) {
