@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace test {
 
 inline std::string U16(std::uint16_t value) {
@@ -68,9 +70,11 @@ inline std::string MonoWav(std::uint32_t rate, const std::string& samples) {
     return Riff("WAVE", Chunk("fmt ", PcmFormat(1, rate, 16)) + Chunk("data", samples));
 }
 
-// A folder of the test's own, emptied first.
+// A folder of the test's own, emptied first. The process id keeps tests that ctest runs side
+// by side, each in a process of its own, out of each other's folders.
 inline std::string TestFolder(const std::string& name) {
-    const std::string folder = ::testing::TempDir() + "/" + name;
+    const std::string folder =
+        ::testing::TempDir() + "/" + name + "-" + std::to_string(static_cast<long>(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

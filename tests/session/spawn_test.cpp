@@ -285,13 +285,19 @@ INSTANTIATE_TEST_SUITE_P(Example, EveryType, ::testing::ValuesIn(kTypeCases),
                          [](const auto& info) { return kTypeNames[info.param.typeRow]; });
 
 TEST_F(Spawning, ASecondSpawnReplacesTheFirst) {
+    // Counted once the driver figure is on the body: after the engine's start clip, whose
+    // pause (600 ms) holds the vehicle routine and with it the driver seat.
+    constexpr int kSettle = 60;
     SpawnFromMenu(kCar, "Steam Roadster");
+    Frames(kSettle);
     const std::size_t car = PluginEntities().size();
     SpawnFromMenu(kHeli, "Skyhopper");
+    Frames(kSettle);
     EXPECT_EQ(PluginEntities().size(), 5u)
         << "the heli's and its driver's only:" << Describe(PluginEntities());
     SpawnFromMenu(kCar, "Steam Roadster");
     SpawnFromMenu(kCar, "Steam Roadster");
+    Frames(kSettle);
     EXPECT_EQ(PluginEntities().size(), car) << Describe(PluginEntities());
     EXPECT_NE(BaseVehicle(), nullptr);
 }
