@@ -37,14 +37,29 @@ build/linux-debug/addon-sim \
 python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
     car plane jet heli osprey tank boat || status=$?
 
+# The engine sound of a car: start clip, idle loop revving with the throttle, stop clip, with
+# a full sound folder of generated clips; what the voices played, to listen to, and a plot of
+# the idle loop's volume and pitch.
+python3 scripts/make-sounds.py demo-out/Kettlecoach >/dev/null
+build/linux-debug/addon-sim \
+    --config examples/vehicleconfig.json \
+    --sounds demo-out/Kettlecoach \
+    --log demo-out/engine-sound.log \
+    --audio-out demo-out/engine-sound.wav \
+    --audio-plot demo-out/engine-sound.svg \
+    demo/engine-sound.txt || status=$?
+
 cat demo-out/session.log
 echo
 cat demo-out/vehicles.log
 echo
 cat demo-out/drives.log
 echo
+cat demo-out/engine-sound.log
+echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
 echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
+echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voices played) and demo-out/engine-sound.svg"
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
 
