@@ -60,7 +60,7 @@ constexpr std::int32_t HresultFromWin32(std::uint32_t error) {
                : static_cast<std::int32_t>(0x80070000u | (error & 0xFFFFu));
 }
 constexpr std::uint32_t kErrorFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
-constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+constexpr std::uint32_t kErrorOutOfMemory = 14;  // ERROR_OUTOFMEMORY: no room for the samples
 constexpr std::uint32_t kErrorInvalidData = 13;  // ERROR_INVALID_DATA: a format we cannot hand on
 constexpr std::uint32_t kErrorHandleEof = 38;    // ERROR_HANDLE_EOF: the file ends too early
 

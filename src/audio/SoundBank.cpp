@@ -14,7 +14,6 @@ constexpr const char* kSoundFolder = "Kettlecoach";
 constexpr float kOneShotVolume = 0.25f;
 constexpr float kMaxFrequencyRatio = 2.0f;
 constexpr std::int32_t kFailed = static_cast<std::int32_t>(0x80004005u);  // E_FAIL
-constexpr std::uint32_t kErrorOutOfMemory = 14;                           // E_OUTOFMEMORY
 // The plain PCM format chunk: the record without its extraSize.
 constexpr std::uint32_t kPcmFormatBytes = 16;
 
