@@ -502,7 +502,11 @@ protected:
         for (int cycle = 0; cycle < cycles; ++cycle) {
             const TypeCase& c = kTypeCases[cycle % std::size(kTypeCases)];
             SpawnFromMenu(c.typeRow, c.name);
-            ASSERT_EQ(PluginEntities().size(), c.parts.size()) << "cycle " << cycle;
+            // The driver figure comes once the engine's start clip has held the vehicle
+            // routine for its pause.
+            ASSERT_TRUE(
+                session->RunUntil([&] { return PluginEntities().size() == c.parts.size(); }, 120))
+                << "cycle " << cycle << Describe(PluginEntities());
             DeleteFromMenu();
             ASSERT_TRUE(PluginEntities().empty()) << "cycle " << cycle;
             if (after) {
