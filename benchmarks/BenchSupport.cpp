@@ -75,14 +75,4 @@ std::string ManyVehicles(int count) {
     return config.dump(2);
 }
 
-std::string ManyCars(int count) {
-    std::string vehicles;
-    for (int i = 1; i <= count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Car %02d", i);
-        vehicles += std::string(i > 1 ? "," : "") + "\"" + name + "\": {\"type\": \"car\"}";
-    }
-    return "{\"Config\": {\"AltHandling\": false, \"Vehicles\": {" + vehicles + "}}}";
-}
-
 }  // namespace bench

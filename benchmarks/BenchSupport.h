@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ManyCars.h"
+
 namespace bench {
 
 // Heap allocations made through operator new since the program started: all of them, and
@@ -22,7 +24,7 @@ std::string ToneWav(double seconds, std::uint32_t rate, std::uint16_t channels);
 // `count` vehicles, each a copy of one of the example configuration's entries (in turn) under
 // a numbered name, so every type and every key is there.
 std::string ManyVehicles(int count);
-// `count` cars with nothing but their type: a vehicle page's rows.
-std::string ManyCars(int count);
+// `count` cars with nothing but their type: a vehicle page's rows (the tests' own).
+using test::ManyCars;
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ManyCars.h"
 #include "host/Session.h"
 #include "platform/Native.h"
 
@@ -211,16 +212,5 @@ protected:
 private:
     std::string configPath_;
 };
-
-// A configuration with `count` cars named "Car 01", "Car 02", ... (sorted as numbered).
-inline std::string ManyCars(int count) {
-    std::string vehicles;
-    for (int i = 1; i <= count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Car %02d", i);
-        vehicles += std::string(i > 1 ? "," : "") + "\"" + name + "\": {\"type\": \"car\"}";
-    }
-    return "{\"Config\": {\"AltHandling\": false, \"Vehicles\": {" + vehicles + "}}}";
-}
 
 }  // namespace test

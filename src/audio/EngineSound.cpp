@@ -60,10 +60,6 @@ float DistanceFade(float distance) {
     return std::max(kFadeBase - distance * perMetre, 0.0f);
 }
 
-bool ControlHeld(const char* control) {
-    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(control));
-}
-
 bool GuardedControlPressed() {
     for (Hash control : kGuardedControls) {
         CallNative<Native::DISABLE_CONTROL_ACTION>(0, control, 1);
@@ -163,7 +159,8 @@ void UpdateIdleVoice() {
 
     const float speed = v.currentSpeed;
     float target = 0.0f;
-    if ((ControlHeld("INPUT_MOVE_UP_ONLY") || ControlHeld("INPUT_SPRINT")) && v.driverSeated) {
+    if ((ControlPressed("INPUT_MOVE_UP_ONLY") || ControlPressed("INPUT_SPRINT")) &&
+        v.driverSeated) {
         if (RevsLikeACar(v.type)) {
             target = speed < kCarRevLimit ? kCarRevTarget : 0.0f;
         } else {

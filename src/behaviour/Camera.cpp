@@ -43,8 +43,7 @@ void UpdateCameraDistance() {
     if (m.cameraDistanceIndex == 1 && count > 0) {
         m.cameraDistance = ReadFloatAt(v.name, kDistancesKey, 0);
     }
-    if (CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName("INPUT_NEXT_CAMERA")) &&
-        !FirstPerson()) {
+    if (ControlJustPressed("INPUT_NEXT_CAMERA") && !FirstPerson()) {
         // With no distances listed a press has nothing to step to: the distance in use stays.
         if (count > 0) {
             std::int32_t next = m.cameraDistanceIndex + 1;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
-
 // Smoke a little behind each exhaust marker, tilted a fifth of a degree, at three quarters
 // of its size.
 constexpr float kSmokeOffsetY = -0.2f;
@@ -105,8 +103,7 @@ void UpdateEngineSwitch() {
         return;
     }
     const Entity vehicle = CallNative<Native::GET_VEHICLE_PED_IS_IN>(PlayerPed(), 0);
-    const bool pressed =
-        CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName("INPUT_REVEAL_HUD"));
+    const bool pressed = ControlJustPressed("INPUT_REVEAL_HUD");
     // A pending start counts as a press; it stays pending through a switch-off.
     if (!pressed && !vehicleManager.engineTogglePending) {
         return;

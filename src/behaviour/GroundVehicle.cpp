@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
-
 // Above these height readings the vehicle counts as off the ground: no push.
 constexpr float kAltHeightLimit = 0.67f;
 constexpr float kHeightLimit = 1.25f;
@@ -25,10 +23,6 @@ constexpr float kBrakingFactor = 0.2857143f;
 
 constexpr float kBoatSpeedLimit = 100.0f;  // miles per hour
 constexpr float kBoatIncrement = 0.18f;    // metres per second, each frame
-
-bool Pressed(const char* control) {
-    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(control));
-}
 
 bool IsGroundType(const std::string& type) {
     return EqualsCString(type, "car") || EqualsCString(type, "bike") || EqualsCString(type, "tank");
@@ -61,7 +55,7 @@ void DriveOnGround(const ActiveVehicleRecord& v, float speed, float mph) {
         if (height > kAltHeightLimit) {
             return;
         }
-        if (!Pressed("INPUT_MOVE_UP_ONLY") && !Pressed("INPUT_SPRINT")) {
+        if (!ControlPressed("INPUT_MOVE_UP_ONLY") && !ControlPressed("INPUT_SPRINT")) {
             return;
         }
         if (mph >= topSpeed) {
@@ -76,16 +70,18 @@ void DriveOnGround(const ActiveVehicleRecord& v, float speed, float mph) {
     if (height > kHeightLimit) {
         return;
     }
-    if ((Pressed("INPUT_MOVE_UP_ONLY") || Pressed("INPUT_SPRINT")) && mph < topSpeed) {
+    if ((ControlPressed("INPUT_MOVE_UP_ONLY") || ControlPressed("INPUT_SPRINT")) &&
+        mph < topSpeed) {
         PushAlongForward(v.vehicle, accelMultiplier * kForwardPushFactor);
     }
     // No limit backwards: reversing goes on as long as the pedal is held.
-    if (Pressed("INPUT_MOVE_DOWN_ONLY")) {
+    if (ControlPressed("INPUT_MOVE_DOWN_ONLY")) {
         const float push = v.currentSpeed >= kReverseThreshold ? accelMultiplier * kBrakingFactor
                                                                : accelMultiplier;
         PushAlongForward(v.vehicle, -push);
     }
-    const bool braking = Pressed("INPUT_MOVE_DOWN_ONLY") || Pressed("INPUT_VEH_HANDBRAKE");
+    const bool braking =
+        ControlPressed("INPUT_MOVE_DOWN_ONLY") || ControlPressed("INPUT_VEH_HANDBRAKE");
     for (Entity light : v.brakelights) {
         CallNative<Native::SET_ENTITY_VISIBLE>(light, braking ? 1 : 0);
     }
@@ -96,8 +92,8 @@ void PushBoat(const ActiveVehicleRecord& v, float speed, float mph) {
     if (!v.driverSeated) {
         return;
     }
-    if (Pressed("INPUT_MOVE_UP_ONLY") && mph < kBoatSpeedLimit &&
-        !Pressed("INPUT_MOVE_DOWN_ONLY")) {
+    if (ControlPressed("INPUT_MOVE_UP_ONLY") && mph < kBoatSpeedLimit &&
+        !ControlPressed("INPUT_MOVE_DOWN_ONLY")) {
         CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(v.vehicle, speed + kBoatIncrement);
     }
 }

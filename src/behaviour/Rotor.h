@@ -1,7 +1,7 @@
 // What the flight steps share. The helicopter's rotor, lift and nose rules fly the osprey
 // too, and the cargobob's door and the osprey's ramp swing on one door state; all of it
 // lives in the VehicleManager, so a new vehicle goes on from where the last one left it.
-// Defined with the helicopter, except the controls, which every flight step reads alike.
+// Defined with the helicopter, except the throttle, which every flight step reads alike.
 #pragma once
 
 #include "platform/Native.h"
@@ -13,18 +13,9 @@ struct VehicleManager;
 // native.
 constexpr Hash kSprintControl = 0x8FFC75D6;
 
-constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
-
 // Pad 0, held this frame.
-inline bool ControlPressed(const char* name) {
-    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(name));
-}
 inline bool SprintPressed() {
     return CallNative<Native::IS_CONTROL_PRESSED>(0, kSprintControl);
-}
-// Pad 0, went down this frame.
-inline bool ControlJustPressed(const char* name) {
-    return CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName(name));
 }
 
 // Spins the rotor up toward its top rate and turns the blade angle by that rate plus the

@@ -76,7 +76,7 @@ void UpdateTankTurret() {
                  0.0f, 0.0f, turretYaw);
 
     // One shot per press: the latch holds until a frame without a fresh press.
-    if (CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName("INPUT_JUMP"))) {
+    if (ControlJustPressed("INPUT_JUMP")) {
         if (!cannonLatch) {
             cannonLatch = true;
             FireCannon();

@@ -52,7 +52,7 @@ void UpdateVehicleWeapons() {
     if (weapon == nullptr) {
         return;
     }
-    if (!CallNative<Native::IS_CONTROL_PRESSED>(0, HashName("INPUT_ATTACK"))) {
+    if (!ControlPressed("INPUT_ATTACK")) {
         weaponLatch = false;
         return;
     }

@@ -47,10 +47,6 @@ bool HasWheels(const std::string& type) {
     return EqualsCString(type, "car") || EqualsCString(type, "bike");
 }
 
-bool Held(const char* control) {
-    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(control));
-}
-
 // Moves the wheel's z offset by how far the wheel is from its wanted height, within the
 // limits, and attaches it there turned by the spin (and, for a steered wheel, the steering).
 void PlaceWheel(const ActiveVehicleRecord& v, Entity wheel, Vector3& offset, const Suspension& s,
@@ -113,9 +109,9 @@ void UpdateWheels() {
 
     // Left wins when both are held. The steering follows the controls whoever drives.
     float target = 0.0f;
-    if (Held("INPUT_MOVE_LEFT_ONLY")) {
+    if (ControlPressed("INPUT_MOVE_LEFT_ONLY")) {
         target = -kSteeringLock;
-    } else if (Held("INPUT_MOVE_RIGHT_ONLY")) {
+    } else if (ControlPressed("INPUT_MOVE_RIGHT_ONLY")) {
         target = kSteeringLock;
     }
     steerAngle += (target - steerAngle) * kSteeringSmoothing;

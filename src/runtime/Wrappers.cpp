@@ -6,6 +6,14 @@ Hash HashName(const char* name) {
     return CallNative<Native::GET_HASH_KEY>(name);
 }
 
+bool ControlPressed(const char* name) {
+    return CallNative<Native::IS_CONTROL_PRESSED>(0, HashName(name));
+}
+
+bool ControlJustPressed(const char* name) {
+    return CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, HashName(name));
+}
+
 Vector3 GetEntityPosition(Entity entity, int flag) {
     return CallNative<Native::GET_ENTITY_COORDS>(entity, flag, 1);
 }

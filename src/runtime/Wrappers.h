@@ -8,6 +8,13 @@
 #include "platform/Native.h"
 
 Hash HashName(const char* name);
+// A control of pad 0 by its input name: held this frame, or gone down this frame.
+bool ControlPressed(const char* name);
+bool ControlJustPressed(const char* name);
+
+// Speeds are measured in metres a second; configurations and the speedometer speak miles
+// an hour.
+constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
 Vector3 GetEntityPosition(Entity entity, int flag);
 void SetEntityPosition(Entity entity, float x, float y, float z);
 void SetEntityRotation(Entity entity, float x, float y, float z);
