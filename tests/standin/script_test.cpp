@@ -1,6 +1,7 @@
 // The session script language the simulator and the Windows runner play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -236,6 +237,56 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     EXPECT_EQ(count(">wheel</text>"), 4u + 2u) << "four wheels from above, two spots from the side";
     EXPECT_EQ(count("<circle"), 2u * 12u) << "base, body, 4 wheels, 2 exhausts, 4 lights: twice";
     EXPECT_EQ(count("part:"), 0u) << "every part has its role";
+}
+
+}  // namespace
+
+namespace {
+
+// Plays more of a script on a session that is already running.
+void PlayMore(const std::string& text, Played& p) {
+    std::string error;
+    const auto commands = standin::ParseScript(text, error);
+    ASSERT_TRUE(commands) << error;
+    p.played = standin::RunScript(*commands, *p.session, p.run);
+}
+
+// The checks a drive is judged by: explosions since the previous explosion check, and the
+// speed and height of the vehicle the player sits in; and the barrel placed to shoot at.
+TEST(ScriptLanguage, ExplosionsSpeedsHeightsAndObjects) {
+    Played p;
+    Play("frames 2\nobject 3 30 5\nframes 120\nexpect no-speed-above 0\n", p);
+    ASSERT_TRUE(p.session);
+    standin::World& world = p.session->world();
+    // Nobody sits in a vehicle yet: a speed check has nothing to hold for.
+    EXPECT_EQ(p.run.checksPassed, 1) << p.log.str();
+    const auto barrel = std::find_if(
+        world.entities.all.begin(), world.entities.all.end(),
+        [](const auto& e) { return e.second.model == standin::HashOfName("p_barrel01x"); });
+    ASSERT_NE(barrel, world.entities.all.end());
+    EXPECT_EQ(barrel->second.position.x, 3.0f);
+    EXPECT_EQ(barrel->second.position.z, 0.0f) << "fallen to the ground";
+
+    world.entities.explosions.push_back({world.frame, {0, 0, 0}, 27});
+    standin::GameEntity& car = world.entities.Create(standin::EntityKind::Vehicle, 0, {0, 0, 4});
+    car.velocity = {0, 12, 0};
+    standin::GameEntity& player = *world.entities.Find(world.entities.playerPed);
+    player.inVehicle = car.handle;
+    player.vehicleSeat = -1;
+    PlayMore(
+        "expect explosion 27\n"
+        "expect explosion 27\n"  // already seen by the previous check
+        "expect no-explosion 12\n"
+        "expect speed-above 11\n"
+        "expect speed-above 13\n"
+        "expect height-above 3.5\n"
+        "expect no-height-above 4.5\n",
+        p);
+    EXPECT_TRUE(p.played);
+    EXPECT_EQ(p.run.checksPassed, 1 + 5) << p.log.str();
+    EXPECT_EQ(p.run.checksFailed, 2) << p.log.str();
+    EXPECT_NE(p.log.str().find("CHECK FAILED: line 2: explosion 27"), std::string::npos);
+    EXPECT_NE(p.log.str().find("CHECK FAILED: line 5: speed-above 13"), std::string::npos);
 }
 
 }  // namespace
