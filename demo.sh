@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 cmake --preset linux-debug >/dev/null
-cmake --build --preset linux-debug --target addon-sim AddonVehicles
+cmake --build --preset linux-debug --target addon-sim AddonVehicles addon-check
 
 rm -rf demo-out
 mkdir -p demo-out

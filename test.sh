@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds every preset (the Windows plug-in included) and runs every test suite.
+# Builds the test presets (the Windows plug-in included) and runs every test suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
-for preset in linux-debug linux-asan linux-tsan windows-release; do
+# Every suite runs once, in the AddressSanitizer and UndefinedBehaviorSanitizer build: it
+# catches all a plain debug build would and more, and a second full build would cost minutes.
+# (./demo.sh builds the plain debug preset.)
+for preset in linux-asan linux-tsan windows-release; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
@@ -17,12 +20,11 @@ scripts/tidy.sh
 scripts/extract-natives.py --check
 scripts/check-dll.sh build/windows-release/AddonVehicles.asi
 
-ctest --preset linux-debug
 ctest --preset linux-asan
 ctest --preset linux-tsan
 
 # Whole sessions whose native call traces are checked in.
-scripts/golden.sh build/linux-debug
+scripts/golden.sh build/linux-asan
 
 # The Windows build in a real Windows process, under Wine.
 scripts/wine-smoke.sh
