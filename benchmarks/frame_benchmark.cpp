@@ -44,7 +44,9 @@ std::string OpenMenu() {
 
 // The menu: Spawn Vehicle, the type page at `typeRow`, its first vehicle; then the menu is
 // closed and the controls held until everything has settled (engine started, sound looping).
-std::string SpawnAndDrive(int typeRow, const std::string& controls, const std::string& water) {
+// A vehicle the plug-in does not seat the player in (a cargobob) is entered as a player would.
+std::string SpawnAndDrive(int typeRow, const std::string& controls, const std::string& water,
+                          bool enter = false) {
     std::string script = "water " + water + "\n" + OpenMenu();
     script += "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n";
     for (int i = 0; i < typeRow; ++i) {
@@ -53,6 +55,9 @@ std::string SpawnAndDrive(int typeRow, const std::string& controls, const std::s
     script += "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n";
     script += "control tap INPUT_GAME_MENU_ACCEPT\nframes 60\nexpect text ADDON VEHICLES\n";
     script += "key tap F7\nframes 2\nexpect no-sprite inkroller_1a\n";
+    if (enter) {
+        script += "enter-vehicle\nframes 2\n";
+    }
     std::istringstream held(controls);
     for (std::string control; held >> control;) {
         script += "control hold " + control + "\n";
@@ -74,14 +79,15 @@ const std::vector<Case>& Cases() {
             int row;
             const std::string& controls;
             const char* water;
-        } types[] = {{"Car", 0, ground, "none"},      {"Bike", 1, ground, "none"},
-                     {"Plane", 2, flight, "none"},    {"Jet", 3, flight, "none"},
-                     {"Heli", 4, flight, "none"},     {"Osprey", 5, flight, "none"},
-                     {"Cargobob", 6, flight, "none"}, {"Boat", 7, ground, "1.0"},
-                     {"Tank", 8, ground, "none"}};
+            bool enter;
+        } types[] = {{"Car", 0, ground, "none", false},     {"Bike", 1, ground, "none", false},
+                     {"Plane", 2, flight, "none", false},   {"Jet", 3, flight, "none", false},
+                     {"Heli", 4, flight, "none", false},    {"Osprey", 5, flight, "none", false},
+                     {"Cargobob", 6, flight, "none", true}, {"Boat", 7, ground, "1.0", false},
+                     {"Tank", 8, ground, "none", false}};
         for (const auto& type : types) {
             all.push_back({std::string("Drive") + type.type, "", false,
-                           SpawnAndDrive(type.row, type.controls, type.water)});
+                           SpawnAndDrive(type.row, type.controls, type.water, type.enter)});
         }
         // The example's first car: four wheels, two exhausts, head and brake lights, the
         // speedometer drawn ("Display UI" is on at load) and its engine sound looping.

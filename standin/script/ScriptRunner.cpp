@@ -4,6 +4,7 @@
 #include "script/ScriptRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,9 @@ struct Verb {
 };
 
 constexpr std::size_t kFreeText = static_cast<std::size_t>(-1);
+
+// How far from the player a vehicle can be and still be entered, in metres.
+constexpr float kEnterVehicleReach = 10.0f;
 
 bool IsInteger(const std::string& word) {
     if (word.empty()) {
@@ -313,6 +317,35 @@ const std::vector<Verb>& Verbs() {
                  player->inVehicle = 0;
                  player->vehicleSeat = 0;
              }
+             return true;
+         }},
+        {"enter-vehicle", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             // The player walks up to the nearest vehicle and takes the driver's seat, as the
+             // game's own enter would: the way into a vehicle the plug-in never seats anyone
+             // in (a cargobob).
+             GameEntity* player = x.world.entities.Find(x.world.entities.playerPed);
+             const GameEntity* nearest = nullptr;
+             float nearestDistance = kEnterVehicleReach;
+             for (const auto& [handle, entity] : x.world.entities.all) {
+                 if (player == nullptr || entity.kind != EntityKind::Vehicle || !entity.exists) {
+                     continue;
+                 }
+                 const float distance = std::hypot(entity.position.x - player->position.x,
+                                                   entity.position.y - player->position.y,
+                                                   entity.position.z - player->position.z);
+                 if (distance <= nearestDistance) {
+                     nearest = &entity;
+                     nearestDistance = distance;
+                 }
+             }
+             if (nearest == nullptr) {
+                 x.log << x.where << "enter-vehicle: no vehicle within " << kEnterVehicleReach
+                       << " m of the player, who stays on foot\n";
+                 return true;
+             }
+             player->inVehicle = nearest->handle;
+             player->vehicleSeat = -1;
              return true;
          }},
         {"camera", 3, 3, NeedNumbers,

@@ -114,6 +114,7 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"camera", "camera 0 0 45"},
         {"camera-at", "camera-at 1 2 3"},
         {"leave-vehicle", "leave-vehicle"},
+        {"enter-vehicle", "enter-vehicle"},
         {"picture", "picture verbs"},
         {"vehicle-picture", "vehicle-picture verbs"},
         {"object", "object 0 30 0"},
@@ -287,6 +288,35 @@ TEST(ScriptLanguage, ExplosionsSpeedsHeightsAndObjects) {
     EXPECT_EQ(p.run.checksFailed, 2) << p.log.str();
     EXPECT_NE(p.log.str().find("CHECK FAILED: line 2: explosion 27"), std::string::npos);
     EXPECT_NE(p.log.str().find("CHECK FAILED: line 5: speed-above 13"), std::string::npos);
+}
+
+// The player enters the nearest vehicle within reach and drives it; with none in reach they
+// stay on foot and the log says so.
+TEST(ScriptLanguage, EnterVehicleTakesTheNearestDriversSeat) {
+    Played p;
+    Play("frames 2\nplayer 0 0 0\nenter-vehicle\n", p);
+    ASSERT_TRUE(p.session);
+    EXPECT_TRUE(p.played);
+    standin::World& world = p.session->world();
+    const standin::GameEntity& player = *world.entities.Find(world.entities.playerPed);
+    EXPECT_EQ(player.inVehicle, 0);
+    EXPECT_NE(p.log.str().find("line 3: enter-vehicle: no vehicle within 10 m"), std::string::npos)
+        << p.log.str();
+
+    const std::int32_t far =
+        world.entities.Create(standin::EntityKind::Vehicle, 0, {9, 0, 0}).handle;
+    const std::int32_t near =
+        world.entities.Create(standin::EntityKind::Vehicle, 0, {0, -6, 0}).handle;
+    world.entities.Create(standin::EntityKind::Object, 0, {1, 0, 0});
+    world.entities.Create(standin::EntityKind::Vehicle, 0, {0, 0, 12});  // out of reach
+    PlayMore("enter-vehicle\n", p);
+    EXPECT_EQ(player.inVehicle, near);
+    EXPECT_EQ(player.vehicleSeat, -1);
+
+    PlayMore("leave-vehicle\n", p);
+    world.entities.Find(near)->exists = false;
+    PlayMore("enter-vehicle\n", p);
+    EXPECT_EQ(player.inVehicle, far);
 }
 
 }  // namespace
