@@ -22,26 +22,15 @@ fi
 
 build=${ADDON_WINDOWS_BUILD:-build/windows-release}
 cmake --preset windows-release -B "$build" >/dev/null
-# The checker ships once its target exists; until then the download goes without it.
-targets=(AddonVehicles)
-with_checker=no
-if cmake --build "$build" --target help | grep -q '^addon-check\b'; then
-    targets+=(addon-check)
-    with_checker=yes
-fi
-cmake --build "$build" --target "${targets[@]}"
+cmake --build "$build" --target AddonVehicles addon-check
 
 release=release
 rm -rf "$release"
 mkdir -p "$release/Kettlecoach"
 cp "$build/AddonVehicles.asi" "$release/"
 cp examples/vehicleconfig.json "$release/vehicleconfig.json"
-if [ "$with_checker" = yes ]; then
-    cp "$build/tools/check/addon-check.exe" "$release/"
-    cp schema/vehicleconfig.schema.json "$release/"
-else
-    echo "package.sh: warning: no addon-check target yet; the release goes without the checker and the schema" >&2
-fi
+cp "$build/tools/check/addon-check.exe" "$release/"
+cp schema/vehicleconfig.schema.json "$release/"
 sed 's/$/\r/' docs/release-readme.txt > "$release/AddonVehicles-README.txt"
 
 # The demo clips, every sound type's, when the generator that writes them exists.
@@ -94,8 +83,8 @@ with zipfile.ZipFile(f"{folder}/{name}", "w", zipfile.ZIP_DEFLATED) as archive:
         with open(f"{folder}/{path}", "rb") as source:
             archive.writestr(info, source.read())
 EOF
-expected=(AddonVehicles.asi AddonVehicles-README.txt Kettlecoach/README.txt vehicleconfig.json)
-[ "$with_checker" = yes ] && expected+=(addon-check.exe vehicleconfig.schema.json)
+expected=(AddonVehicles.asi AddonVehicles-README.txt Kettlecoach/README.txt vehicleconfig.json
+          addon-check.exe vehicleconfig.schema.json)
 for clip in "${clips[@]}"; do
     expected+=("Kettlecoach/$clip")
 done
