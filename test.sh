@@ -5,9 +5,9 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
-# Every suite runs once, in the AddressSanitizer and UndefinedBehaviorSanitizer build: it
-# catches all a plain debug build would and more, and a second full build would cost minutes.
-# (./demo.sh builds the plain debug preset.)
+# Every suite runs once, in the AddressSanitizer and UndefinedBehaviorSanitizer build: the
+# same tests as a plain debug build, with more checks, and a second full build would cost
+# minutes. (./demo.sh builds the plain debug preset.)
 for preset in linux-asan linux-tsan windows-release; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
