@@ -4,7 +4,6 @@
 #include "script/ScriptRunner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -325,15 +324,17 @@ const std::vector<Verb>& Verbs() {
              // game's own enter would: the way into a vehicle the plug-in never seats anyone
              // in (a cargobob).
              GameEntity* player = x.world.entities.Find(x.world.entities.playerPed);
+             if (player == nullptr) {
+                 return true;
+             }
              const GameEntity* nearest = nullptr;
-             float nearestDistance = kEnterVehicleReach;
+             double nearestDistance = kEnterVehicleReach;
              for (const auto& [handle, entity] : x.world.entities.all) {
-                 if (player == nullptr || entity.kind != EntityKind::Vehicle || !entity.exists) {
+                 if (entity.kind != EntityKind::Vehicle || !entity.exists) {
                      continue;
                  }
-                 const float distance = std::hypot(entity.position.x - player->position.x,
-                                                   entity.position.y - player->position.y,
-                                                   entity.position.z - player->position.z);
+                 const double distance =
+                     glm::distance(ToGlm(entity.position), ToGlm(player->position));
                  if (distance <= nearestDistance) {
                      nearest = &entity;
                      nearestDistance = distance;
