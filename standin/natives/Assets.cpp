@@ -1,5 +1,6 @@
 // Streaming of what is not a model: animation dictionaries by name and particle assets by
-// name hash, each loading a few frames after its first request (world/Streaming.h).
+// name hash, each loading a few frames after its first request when the game has it
+// (world/Streaming.h).
 #include "natives/Assets.h"
 
 #include "host/NativeRegistry.h"
@@ -10,8 +11,10 @@ namespace standin {
 namespace {
 
 template <class Key>
-void Request(std::map<Key, int>& assets, const Key& key) {
-    assets.emplace(key, TheWorld().frame);  // a later request keeps the first one's frame
+void Request(const std::set<Key>& known, std::map<Key, int>& assets, const Key& key) {
+    if (known.count(key) != 0) {
+        assets.emplace(key, TheWorld().frame);  // a later request keeps the first one's frame
+    }
 }
 
 template <class Key>
@@ -24,15 +27,16 @@ bool Loaded(const std::map<Key, int>& assets, const Key& key, int loadFrames) {
 
 void AddAssetNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::REQUEST_ANIM_DICT>()] = [](NativeContext& call) {
-        Request(TheWorld().streaming.animDictionaries, std::string(call.String(0)));
+        Streaming& streaming = TheWorld().streaming;
+        Request(streaming.knownAnimDictionaries, streaming.animDictionaries,
+                std::string(call.String(0)));
     };
     handlers[HashOf<Native::HAS_ANIM_DICT_LOADED>()] = [](NativeContext& call) {
-        const World& world = TheWorld();
-        call.ReturnBool(Loaded(world.streaming.animDictionaries, std::string(call.String(0)),
-                               world.streaming.animDictionaryLoadFrames));
+        call.ReturnBool(AnimDictionaryLoaded(call.String(0)));
     };
     handlers[HashOf<Native::REQUEST_NAMED_PTFX_ASSET>()] = [](NativeContext& call) {
-        Request(TheWorld().streaming.particleAssets, call.UInt(0));
+        Streaming& streaming = TheWorld().streaming;
+        Request(streaming.knownParticleAssets, streaming.particleAssets, call.UInt(0));
     };
     handlers[HashOf<Native::HAS_NAMED_PTFX_ASSET_LOADED>()] = [](NativeContext& call) {
         const World& world = TheWorld();
@@ -45,6 +49,11 @@ bool ParticleAssetLoaded(const std::string& name) {
     const World& world = TheWorld();
     return Loaded(world.streaming.particleAssets, HashOfName(name),
                   world.streaming.particleAssetLoadFrames);
+}
+
+bool AnimDictionaryLoaded(const std::string& name) {
+    const World& world = TheWorld();
+    return Loaded(world.streaming.animDictionaries, name, world.streaming.animDictionaryLoadFrames);
 }
 
 }  // namespace standin

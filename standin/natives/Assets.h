@@ -7,5 +7,7 @@ namespace standin {
 
 // Whether the particle asset of this name has been requested and has had its frames.
 bool ParticleAssetLoaded(const std::string& name);
+// Whether the animation dictionary of this name has been requested and has had its frames.
+bool AnimDictionaryLoaded(const std::string& name);
 
 }  // namespace standin

@@ -26,12 +26,15 @@ void AddCameraNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::IS_FIRST_PERSON_CAMERA_ACTIVE>()] = [](NativeContext& call) {
         call.ReturnBool(TheWorld().camera.firstPerson);
     };
-    // The database names the first value only "p0"; the stand-in keeps the distance.
+    // The database names the values "p0" and "p1"; read as the lower and upper limits, which
+    // the next camera update, at the end of the frame, holds its distance within.
     handlers[HashOf<Native::SET_THIRD_PERSON_CAM_ORBIT_DISTANCE_LIMITS_THIS_UPDATE>()] =
         [](NativeContext& call) {
             World& world = TheWorld();
+            world.camera.orbitMinimum = call.Float(0);
             world.camera.orbitDistance = call.Float(1);
             world.camera.orbitDistanceFrame = world.frame;
+            world.camera.orbitLimitsPending = true;
         };
     handlers[HashOf<Native::SET_GAMEPLAY_CAM_FOLLOW_PED_THIS_UPDATE>()] = [](NativeContext& call) {
         World& world = TheWorld();

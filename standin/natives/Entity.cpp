@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "host/NativeRegistry.h"
+#include "natives/Assets.h"
 #include "world/Lines.h"
+#include "world/Seats.h"
 #include "world/Transform.h"
 #include "world/World.h"
 
@@ -35,13 +37,23 @@ int Order(NativeContext& call, int argument) {
 // Natives on entities that are gone, or never were, do nothing and answer zero, as the
 // game's do.
 void AddEntityNatives(NativeHandlers& handlers) {
+    // A ped in a vehicle or on a mount answers the vehicle's or mount's coordinates unless
+    // `realCoords` (argument 2) asks for its own, which travel with it (world/Seats.h).
     handlers[HashOf<Native::GET_ENTITY_COORDS>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
-            ReturnVec3(call, TheWorld().entities.WorldPosition(*entity));
+            const Entities& entities = TheWorld().entities;
+            const GameEntity* parent = entities.Parent(*entity);
+            const bool riding = parent != nullptr && entity->attachedTo == 0;
+            ReturnVec3(call, entities.WorldPosition(riding && !call.Bool(2) ? *parent : *entity));
         }
     };
+    // A ped moved this way leaves its vehicle or mount behind, as the game's does (it keeps
+    // its vehicle only through the ped-specific native made for that).
     handlers[HashOf<Native::SET_ENTITY_COORDS>()] = [](NativeContext& call) {
+        World& world = TheWorld();
         if (GameEntity* entity = Find(call, 0)) {
+            LeaveVehicle(world.entities, *entity);
+            entity->mount = 0;
             entity->position = ReadVec3(call, 1);
         }
     };
@@ -67,12 +79,7 @@ void AddEntityNatives(NativeHandlers& handlers) {
     // The yaw, within [0, 360): in order 2 it is the heading of the forward vector.
     handlers[HashOf<Native::GET_ENTITY_HEADING>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
-            const Entities& entities = TheWorld().entities;
-            Vec3 angles = entities.WorldRotation(*entity);
-            if (std::abs(angles.x) > 90.0f) {  // set past the vertical: read it back canonical
-                angles = RotationDegrees(entities.WorldPose(*entity).rotation);
-            }
-            call.ReturnFloat(Wrap360(angles.z));
+            call.ReturnFloat(Wrap360(TheWorld().entities.WorldRotation(*entity).z));
         }
     };
     handlers[HashOf<Native::GET_ENTITY_FORWARD_VECTOR>()] = [](NativeContext& call) {
@@ -101,18 +108,14 @@ void AddEntityNatives(NativeHandlers& handlers) {
             SetVelocity(TheWorld().entities, *entity, ReadVec3(call, 1));
         }
     };
-    // The database names the flag only "p1": we read 0 as world axes and anything else as
-    // the entity's own axes (right, forward, up).
+    // World axes whatever "p1" (the database names it no more) says: the game's own velocity
+    // in the entity's axes comes from another native (GET_ENTITY_SPEED_VECTOR, "relative"),
+    // and the plug-in, written against the game, both dots this answer with the world
+    // forward vector (p1 = 1) and adds world forward vectors to it (p1 = 0), which agree only
+    // in world axes.
     handlers[HashOf<Native::GET_ENTITY_VELOCITY>()] = [](NativeContext& call) {
         if (const GameEntity* entity = Find(call, 0)) {
-            const Entities& entities = TheWorld().entities;
-            const Vec3 velocity = WorldVelocity(entities, *entity);
-            if (call.Int(1) == 0) {
-                ReturnVec3(call, velocity);
-            } else {
-                const glm::dmat3 rotation = entities.WorldPose(*entity).rotation;
-                ReturnVec3(call, ToVec3(glm::transpose(rotation) * ToGlm(velocity)));
-            }
+            ReturnVec3(call, WorldVelocity(TheWorld().entities, *entity));
         }
     };
     handlers[HashOf<Native::GET_ENTITY_SPEED>()] = [](NativeContext& call) {
@@ -162,14 +165,20 @@ void AddEntityNatives(NativeHandlers& handlers) {
             world.entities.lineTests.push_back(test);
             call.ReturnInt(handle);
         };
-    // Answers 2 (the result is ready) for a test this world started, 0 for any other handle,
-    // whose outputs then read as no hit.
+    // Answers 2 (the result is ready) for a test this world started, and then invalidates
+    // the handle, as the database says; 0 for a handle read before or never given, whose
+    // outputs then read as no hit.
     handlers[HashOf<Native::GET_SHAPE_TEST_RESULT>()] = [](NativeContext& call) {
-        const World& world = TheWorld();
+        World& world = TheWorld();
         const std::int32_t handle = call.Int(0);
-        const LineTest* test = nullptr;
+        LineTest* test = nullptr;
         if (handle >= 1 && static_cast<std::size_t>(handle) <= world.entities.lineTests.size()) {
             test = &world.entities.lineTests[static_cast<std::size_t>(handle) - 1];
+            if (test->read) {
+                test = nullptr;
+            } else {
+                test->read = true;
+            }
         }
         Vector3 at;
         Vector3 normal;
@@ -185,8 +194,10 @@ void AddEntityNatives(NativeHandlers& handlers) {
         *call.Out<std::int32_t>(4) = test != nullptr ? test->hitEntity : 0;
         call.ReturnInt(test != nullptr ? 2 : 0);
     };
+    // Only a loaded dictionary's clip plays; the game drops the task otherwise.
     handlers[HashOf<Native::TASK_PLAY_ANIM>()] = [](NativeContext& call) {
-        if (GameEntity* ped = Find(call, 0); ped != nullptr && ped->kind == EntityKind::Ped) {
+        if (GameEntity* ped = Find(call, 0); ped != nullptr && ped->kind == EntityKind::Ped &&
+                                             AnimDictionaryLoaded(call.String(1))) {
             ped->animDictionary = call.String(1);
             ped->animName = call.String(2);
         }

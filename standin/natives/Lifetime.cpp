@@ -2,6 +2,8 @@
 // visibility.
 #include "natives/Lifetime.h"
 
+#include "world/Seats.h"
+
 namespace standin {
 
 bool ModelLoaded(const World& world, std::uint32_t model) {
@@ -17,17 +19,23 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
     if (entity == nullptr || entity->kind != kind || entity->handle == world.entities.playerPed) {
         return;
     }
-    // What rode on it stays where it was in the world, loose, as in the game.
+    // What rode on it stays where it was in the world, loose, as in the game; whoever sat in
+    // it stands beside it, and a rider whose mount goes stands where it was.
     for (auto& [other, rider] : world.entities.all) {
-        if (rider.exists && rider.attachedTo == entity->handle) {
-            rider.position = world.entities.WorldPosition(rider);
-            rider.rotation = world.entities.WorldRotation(rider);
-            rider.attachedTo = 0;
+        if (!rider.exists) {
+            continue;
         }
-        if (rider.exists && rider.inVehicle == entity->handle) {
-            rider.inVehicle = 0;
+        if (rider.attachedTo == entity->handle || rider.mount == entity->handle) {
+            rider.position = world.entities.WorldPosition(rider);
+            rider.rotation = Vec3{0.0f, 0.0f, world.entities.WorldRotation(rider).z};
+            rider.attachedTo = rider.attachedTo == entity->handle ? 0 : rider.attachedTo;
+            rider.mount = rider.mount == entity->handle ? 0 : rider.mount;
+        }
+        if (rider.inVehicle == entity->handle) {
+            LeaveVehicle(world.entities, rider);
         }
     }
+    ClearTasks(world, entity->handle);
     // Forgotten rather than marked: a long session's world stays the size of what exists.
     world.entities.all.erase(entity->handle);
     // The game clears the handle it was given, so a deleted entity's handle is never used
@@ -50,12 +58,11 @@ void AddLifetimeNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::DOES_ENTITY_EXIST>()] = [](NativeContext& call) {
         call.ReturnBool(TheWorld().entities.Find(call.Int(0)) != nullptr);
     };
-    // Deleting takes the address of the handle; peds go with their own native, and the
-    // player's ped with neither.
+    // Deleting takes the address of the handle. Any kind goes, peds too, as the database's
+    // comment has it; the player's ped never does.
     handlers[HashOf<Native::DELETE_ENTITY>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        const GameEntity* entity = world.entities.Find(*call.Out<std::int32_t>(0));
-        if (entity != nullptr && entity->kind != EntityKind::Ped) {
+        if (const GameEntity* entity = world.entities.Find(*call.Out<std::int32_t>(0))) {
             DeleteEntityAt(call, entity->kind);
         }
     };

@@ -1,5 +1,6 @@
 // The player's ped and peds getting into and out of vehicles.
 #include "natives/Lifetime.h"
+#include "world/Seats.h"
 
 namespace standin {
 
@@ -10,20 +11,18 @@ void AddPedNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::DELETE_PED>()] = [](NativeContext& call) {
         DeleteEntityAt(call, EntityKind::Ped);
     };
+    // A task, taken up (or refused) at the game's next update (world/Seats.h).
     handlers[HashOf<Native::TASK_WARP_PED_INTO_VEHICLE>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        GameEntity* ped = world.entities.Find(call.Int(0));
-        const GameEntity* vehicle = world.entities.Find(call.Int(1));
-        if (ped != nullptr && ped->kind == EntityKind::Ped && vehicle != nullptr &&
-            vehicle->kind == EntityKind::Vehicle) {
-            ped->inVehicle = vehicle->handle;
-            ped->vehicleSeat = call.Int(2);
+        const GameEntity* ped = world.entities.Find(call.Int(0));
+        if (ped != nullptr && ped->kind == EntityKind::Ped) {
+            QueueWarp(world, ped->handle, call.Int(1), call.Int(2));
         }
     };
     handlers[HashOf<Native::WARP_PED_OUT_OF_VEHICLE>()] = [](NativeContext& call) {
-        if (GameEntity* ped = TheWorld().entities.Find(call.Int(0))) {
-            ped->inVehicle = 0;
-            ped->vehicleSeat = 0;
+        World& world = TheWorld();
+        if (GameEntity* ped = world.entities.Find(call.Int(0))) {
+            LeaveVehicle(world.entities, *ped);
         }
     };
 }

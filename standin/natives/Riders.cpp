@@ -1,6 +1,8 @@
 // Peds in and on vehicles: the vehicle a ped sits in, copies of peds, the last mount, how a
 // ped keeps its seat, its tasks and bones; and entities taken off what they ride on.
 #include "host/NativeRegistry.h"
+#include "world/Seats.h"
+#include "world/Transform.h"
 #include "world/World.h"
 
 namespace standin {
@@ -10,6 +12,28 @@ namespace {
 GameEntity* FindPed(NativeContext& call, int argument) {
     GameEntity* entity = TheWorld().entities.Find(call.Int(argument));
     return entity != nullptr && entity->kind == EntityKind::Ped ? entity : nullptr;
+}
+
+struct Bone {
+    std::int32_t id;
+    std::int32_t index;
+    Vec3 at;  // in the ped's frame, from its origin at the hips
+};
+
+// Root, pelvis, neck, head and the hands, by the game's usual ids.
+constexpr Bone kSkeleton[] = {
+    {0, 0, {0.0f, 0.0f, 0.0f}},        {11816, 1, {0.0f, 0.0f, 0.0f}},
+    {39317, 2, {0.0f, 0.0f, 0.55f}},   {31086, 3, {0.0f, 0.05f, 0.65f}},
+    {18905, 4, {-0.25f, 0.2f, 0.05f}}, {57005, 5, {0.25f, 0.2f, 0.05f}},
+};
+
+const Bone* FindBone(std::int32_t id) {
+    for (const Bone& bone : kSkeleton) {
+        if (bone.id == id) {
+            return &bone;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,26 +71,34 @@ void AddRiderNatives(NativeHandlers& handlers) {
             ped->knockOffVehicle = call.Int(1);
         }
     };
-    // The task ends at once: the ped stops its animation.
+    // The tasks end at once: the ped stops its animation, and a warp not yet taken up is
+    // dropped.
     handlers[HashOf<Native::CLEAR_PED_TASKS>()] = [](NativeContext& call) {
         if (GameEntity* ped = FindPed(call, 0)) {
             ped->animDictionary.clear();
             ped->animName.clear();
+            ClearTasks(TheWorld(), ped->handle);
         }
     };
-    // Peds here have no skeleton: a bone's index is its id, and every bone is at the ped's
-    // own position, moved by the offset in world axes.
+    // Bones by id (GET_PED_BONE_INDEX gives an index, a different number, as the game's do):
+    // the stand-in's peds have a few bones at fixed places in the ped's own frame. An id the
+    // skeleton lacks has index -1; its coordinates are the ped's own, as the game answers
+    // the entity's root then. The offset is in the ped's axes.
     handlers[HashOf<Native::GET_PED_BONE_INDEX>()] = [](NativeContext& call) {
-        call.ReturnInt(FindPed(call, 0) != nullptr ? call.Int(1) : -1);
+        const Bone* bone = FindPed(call, 0) != nullptr ? FindBone(call.Int(1)) : nullptr;
+        call.ReturnInt(bone != nullptr ? bone->index : -1);
     };
     handlers[HashOf<Native::GET_PED_BONE_COORDS>()] = [](NativeContext& call) {
         if (const GameEntity* ped = FindPed(call, 0)) {
-            const Vec3 at = TheWorld().entities.WorldPosition(*ped);
-            Vector3 bone;
-            bone.x = at.x + call.Float(2);
-            bone.y = at.y + call.Float(3);
-            bone.z = at.z + call.Float(4);
-            call.ReturnVector(bone);
+            const Bone* bone = FindBone(call.Int(1));
+            const Vec3 local = bone != nullptr ? bone->at : Vec3{};
+            const glm::dvec3 at = TheWorld().entities.WorldPose(*ped).ToWorld(
+                ToGlm(local) + glm::dvec3(call.Float(2), call.Float(3), call.Float(4)));
+            Vector3 result;
+            result.x = static_cast<float>(at.x);
+            result.y = static_cast<float>(at.y);
+            result.z = static_cast<float>(at.z);
+            call.ReturnVector(result);
         }
     };
     // Taken off, an entity stays where it was in the world, turned as it was.

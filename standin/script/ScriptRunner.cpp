@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "world/Seats.h"
 #include "world/Transform.h"
 
 namespace standin {
@@ -300,7 +301,10 @@ const std::vector<Verb>& Verbs() {
          }},
         {"player", 3, 4, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
+             // Moved, the player leaves any vehicle or mount behind, as a teleport does.
              if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
+                 LeaveVehicle(x.world.entities, *player);
+                 player->mount = 0;
                  player->position =
                      Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
                  if (c.words.size() > 3) {
@@ -311,10 +315,9 @@ const std::vector<Verb>& Verbs() {
          }},
         {"leave-vehicle", 0, 0, [](const ScriptCommand&) { return std::string(); },
          [](const ScriptCommand&, Context& x) {
-             // The player gets out as the game's own exit would: the seat is simply empty.
+             // The player gets out as the game's own exit would, beside the door.
              if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
-                 player->inVehicle = 0;
-                 player->vehicleSeat = 0;
+                 LeaveVehicle(x.world.entities, *player);
              }
              return true;
          }},
@@ -333,8 +336,8 @@ const std::vector<Verb>& Verbs() {
                  if (entity.kind != EntityKind::Vehicle || !entity.exists) {
                      continue;
                  }
-                 const double distance =
-                     glm::distance(ToGlm(entity.position), ToGlm(player->position));
+                 const double distance = glm::distance(
+                     ToGlm(entity.position), ToGlm(x.world.entities.WorldPosition(*player)));
                  if (distance <= nearestDistance) {
                      nearest = &entity;
                      nearestDistance = distance;
@@ -345,8 +348,7 @@ const std::vector<Verb>& Verbs() {
                        << " m of the player, who stays on foot\n";
                  return true;
              }
-             player->inVehicle = nearest->handle;
-             player->vehicleSeat = -1;
+             SeatPed(x.world.entities, *player, nearest->handle, -1);
              return true;
          }},
         {"camera", 3, 3, NeedNumbers,

@@ -37,8 +37,12 @@ struct GameEntity {
     std::vector<Vec3> forces;  // applied this session, in order
     std::string animDictionary;
     std::string animName;
-    std::int32_t inVehicle = 0;  // a ped: the vehicle it sits in (seat -1 drives), 0: none
+    // A ped: the vehicle it sits in (seat -1 drives), 0: none; or the mount it rides, 0: none.
+    // Either way it rides there and does not move by itself (world/Seats.h).
+    std::int32_t inVehicle = 0;
     int vehicleSeat = 0;
+    std::int32_t mount = 0;
+    bool dead = false;           // a ped: killed, as the game's events leave it
     bool engineOn = false;       // a vehicle's engine
     std::int32_t lastMount = 0;  // a ped: the horse it rode last, 0: none
     // A ped: the knock-off-vehicle state a script last set for it, 0 while none was set.
@@ -62,6 +66,21 @@ struct LineTest {
     bool hit = false;
     Vec3 hitAt;
     std::int32_t hitEntity = 0;
+    bool read = false;  // its result was handed out, which ends the handle
+};
+
+// A ped's task to warp into a vehicle's seat, as given, and one the game refused
+// (world/Seats.h).
+struct WarpTask {
+    std::int32_t ped = 0;
+    std::int32_t vehicle = 0;
+    int seat = -1;
+    int frame = 0;  // the frame it was given in
+};
+
+struct RefusedWarp {
+    WarpTask task;
+    std::string reason;  // "the ped is dead", "the seat is taken", ...
 };
 
 // Attachments are followed at most this deep, so a cycle cannot hang the stand-in: past it,
@@ -75,12 +94,18 @@ struct Entities {
     std::int32_t playerPed = 0;
     std::vector<Explosion> explosions;
     std::vector<LineTest> lineTests;
+    // Warp tasks given and not yet taken up, and those the game refused (world/Seats.h).
+    std::vector<WarpTask> warpTasks;
+    std::vector<RefusedWarp> refusedWarps;
 
     GameEntity& Create(EntityKind kind, std::uint32_t model, Vec3 position);
     // The entity if it exists, else null.
     GameEntity* Find(std::int32_t handle);
-    // The entity it rides on, if it is attached to one that exists, else null.
+    // The entity it rides on, if it is attached to one that exists, else null. A ped in a
+    // vehicle or on a mount rides on that (world/Seats.h); an attachment comes first.
     const GameEntity* Parent(const GameEntity& entity) const;
+    // Where it rides on its parent, in the parent's frame, and turned how (degrees, order 2).
+    void LinkOffset(const GameEntity& entity, Vec3& offset, Vec3& rotation) const;
     // The free entity at the bottom of its chain of attachments (itself when free); null when
     // the chain is a cycle. Chains are followed at most kMaxAttachmentDepth links.
     const GameEntity* Root(const GameEntity& entity) const;
@@ -88,8 +113,9 @@ struct Entities {
     // through chains (world/Transform.h has the convention and the composition).
     Pose WorldPose(const GameEntity& entity) const;
     Vec3 WorldPosition(const GameEntity& entity) const;
-    // Degrees in rotation order 2: a free entity's angles as set; an attached one's from
-    // its composed pose (middle turn within [-90, 90], the others within (-180, 180]).
+    // Degrees in rotation order 2, as the game derives them from the entity's matrix: the
+    // middle turn (pitch) within [-90, 90], the others within (-180, 180]. A free entity set
+    // within those ranges (and off the vertical) reads back its angles exactly as set.
     Vec3 WorldRotation(const GameEntity& entity) const;
 };
 

@@ -27,6 +27,14 @@ void AddKnownModels(World& world) {
     for (const char* name : kModels) {
         world.streaming.models[HashOfName(name)].name = name;
     }
+    // The animation dictionaries and particle assets the stand-in's game has: those the
+    // plug-in asks for, and one more of each for tests to play with. The game has far more.
+    for (const char* name : {"script_re@check_point@small_cart", "mech_loco_m@generic@idle"}) {
+        world.streaming.knownAnimDictionaries.insert(name);
+    }
+    for (const char* name : {"core", "scr_distance_smoke"}) {
+        world.streaming.knownParticleAssets.insert(HashOfName(name));
+    }
 }
 
 }  // namespace standin

@@ -1,9 +1,11 @@
-// Streaming: the game's models by name hash, each loading a few frames after its first
-// request. Names the game does not have never load.
+// Streaming: the game's models by name hash, animation dictionaries and particle assets,
+// each loading a few frames after its first request. Names the game does not have never
+// load.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace standin {
@@ -16,9 +18,12 @@ struct ModelState {
 struct Streaming {
     std::map<std::uint32_t, ModelState> models;
     int modelLoadFrames = 3;
-    // Animation dictionaries by name and particle assets by name hash, each with the frame of
-    // its first request. The game has far more of both than the stand-in could list, so any
-    // name loads, its kind's number of frames after its first request.
+    // Animation dictionaries by name and particle assets by name hash that the game has
+    // (AddKnownModels lists them), and of those the ones requested, each with the frame of
+    // its first request: it loads its kind's number of frames later. A name the game does
+    // not have is never loaded, as with models.
+    std::set<std::string> knownAnimDictionaries;
+    std::set<std::uint32_t> knownParticleAssets;
     std::map<std::string, int> animDictionaries;
     std::map<std::uint32_t, int> particleAssets;
     int animDictionaryLoadFrames = 2;

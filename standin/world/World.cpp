@@ -1,9 +1,11 @@
 #include "world/World.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "world/Driving.h"
+#include "world/Seats.h"
 #include "world/Transform.h"
 
 namespace standin {
@@ -14,8 +16,19 @@ World& TheWorld() {
 }
 
 // Far enough behind to see a car-sized vehicle whole, as the game's default orbit does.
-constexpr double kCameraBehind = 4.0;
+constexpr float kCameraBehind = 4.0f;
 constexpr double kCameraAbove = 1.5;
+
+// The game's orbit camera keeps its own distance within the limits a script sets, as the
+// database says its heading and pitch limit natives clamp the current angle: the limits move
+// it only when they exclude that distance (the stand-in's own is 4 m).
+float UpdateCameraDistance(Camera& camera) {
+    if (!camera.orbitLimitsPending) {
+        return kCameraBehind;
+    }
+    camera.orbitLimitsPending = false;
+    return std::max(camera.orbitMinimum, std::min(kCameraBehind, camera.orbitDistance));
+}
 
 Vec3 CameraPosition(const World& world) {
     if (world.camera.positionSet) {
@@ -33,7 +46,7 @@ Vec3 CameraPosition(const World& world) {
     }
     const glm::dvec3 forward =
         RotationMatrix(Vec3{0.0f, 0.0f, world.camera.yaw}) * glm::dvec3(0.0, 1.0, 0.0);
-    return ToVec3(entities.WorldPose(*followed).position - forward * kCameraBehind +
+    return ToVec3(entities.WorldPose(*followed).position - forward * double(world.camera.distance) +
                   glm::dvec3(0.0, 0.0, kCameraAbove));
 }
 
@@ -81,11 +94,28 @@ GameEntity* Entities::Find(std::int32_t handle) {
 }
 
 const GameEntity* Entities::Parent(const GameEntity& entity) const {
-    if (entity.attachedTo == 0 || entity.attachedTo == entity.handle) {
+    std::int32_t rides = entity.attachedTo;
+    if (rides == 0 && entity.kind == EntityKind::Ped) {
+        rides = entity.inVehicle != 0 ? entity.inVehicle : entity.mount;
+    }
+    if (rides == 0 || rides == entity.handle) {
         return nullptr;
     }
-    const auto parent = all.find(entity.attachedTo);
+    const auto parent = all.find(rides);
     return parent == all.end() || !parent->second.exists ? nullptr : &parent->second;
+}
+
+void Entities::LinkOffset(const GameEntity& entity, Vec3& offset, Vec3& rotation) const {
+    if (entity.attachedTo != 0) {
+        offset = entity.offset;
+        rotation = entity.attachRotation;
+    } else if (entity.inVehicle != 0) {
+        offset = SeatOffset(entity.vehicleSeat);
+        rotation = Vec3{};
+    } else {
+        offset = Vec3{0.0f, 0.0f, kSaddleHeight};
+        rotation = Vec3{};
+    }
 }
 
 const GameEntity* Entities::Root(const GameEntity& entity) const {
@@ -118,7 +148,10 @@ Pose Entities::WorldPose(const GameEntity& entity) const {
     pose.position = ToGlm(base.position);
     pose.rotation = RotationMatrix(base.rotation);
     for (int n = length - 2; n >= 0; --n) {
-        pose = pose.Compose(chain[n]->offset, chain[n]->attachRotation);
+        Vec3 offset;
+        Vec3 rotation;
+        LinkOffset(*chain[n], offset, rotation);
+        pose = pose.Compose(offset, rotation);
     }
     return pose;
 }
@@ -132,7 +165,14 @@ Vec3 Entities::WorldPosition(const GameEntity& entity) const {
 
 Vec3 Entities::WorldRotation(const GameEntity& entity) const {
     if (Parent(entity) == nullptr) {
-        return entity.rotation;
+        // Angles already in the game's ranges come back as set, without the last bits a trip
+        // through the matrix would change; any others are read off the matrix as the game's.
+        const Vec3& r = entity.rotation;
+        const bool canonical = r.x > -90.0f && r.x < 90.0f && r.y > -180.0f && r.y <= 180.0f &&
+                               r.z > -180.0f && r.z <= 180.0f;
+        if (canonical) {
+            return r;
+        }
     }
     return RotationDegrees(WorldPose(entity).rotation);
 }
@@ -158,12 +198,15 @@ void Hud::BeginFrame() {
 void World::BeginFrame() {
     input.BeginFrame();
     hud.BeginFrame();
+    RunPedTasks(*this);
 }
 
 void World::EndFrame() {
     hud.EndFrame();
     SteerDrivenVehicles(*this, frameStepMs / 1000.0);
     StepMotion(entities, ground, water, frameStepMs / 1000.0);
+    FollowRides(entities);
+    camera.distance = UpdateCameraDistance(camera);
 }
 
 }  // namespace standin

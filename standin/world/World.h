@@ -37,10 +37,15 @@ struct Camera {
     bool positionSet = false;
     Vec3 position;
     bool firstPerson = false;  // the player's view, as the player switches it
-    // The third-person orbit distance a script set, and the frame it was set in: it holds
-    // for that frame only, as the game lets its own handling back the frame after.
+    // The third-person orbit distance limits a script set (the lower one, then the upper,
+    // kept as `orbitDistance`), and the frame they were set in: they hold for the next
+    // camera update only, as the game's own handling takes back the frame after.
+    float orbitMinimum = 0.0f;
     float orbitDistance = 0.0f;
     int orbitDistanceFrame = -1;
+    bool orbitLimitsPending = false;
+    // How far the camera sits behind what it follows, as the last frame's update left it.
+    float distance = 4.0f;
     // The ped a script had the camera follow, and the frame it asked in.
     std::int32_t followedPed = 0;
     int followedPedFrame = -1;
@@ -85,6 +90,10 @@ struct World {
 };
 
 World& TheWorld();
+
+// The distance the game's camera update keeps: its own 4 m, held within the orbit limits
+// when a script set them since the last update (which uses them up).
+float UpdateCameraDistance(Camera& camera);
 
 // The gameplay camera's position: the session's, or else behind and above the player (or the
 // vehicle the player sits in), looking along the camera's heading.

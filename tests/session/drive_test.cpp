@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PluginSession.h"
+#include "world/Seats.h"
 #include "world/Transform.h"
 
 namespace test {
@@ -371,6 +372,78 @@ INSTANTIATE_TEST_SUITE_P(
                       MistakeCase{"TankWithoutTopSpeed", kTankRow, "Iron Bastion", "topSpeed",
                                   nullptr, ", found null", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Far from where the player got in: the plug-in reads where the player and the car are now,
+// not where the drive began. A car driven 200 m and stopped, then left.
+class FarDrive : public DriveSession {
+protected:
+    void SetUp() override { Start(); }
+    void DriveAwayAndGetOut() {
+        const Vec3 start = Base()->position;
+        Hold(kUp);
+        FramesUntil([&] { return Distance(Base()->position, start) >= 200.0; }, 3000, "200 m");
+        Hold(kUp, false);
+        Hold(kDown);
+        FramesUntil([&] { return ForwardSpeed() < 1.0f; }, 1000, "braked");
+        Hold(kDown, false);
+        ASSERT_GE(Distance(World().entities.WorldPosition(Player()), start), 195.0)
+            << "the player travelled with the car";
+        standin::LeaveVehicle(World().entities, Player());
+        Frames(2);
+        ASSERT_TRUE(Player().visible);
+        left = World().entities.WorldPosition(Player());
+    }
+    void ToggleAttachHorse() {
+        PressF7();
+        MoveTo("Vehicle Options");
+        Select();
+        MoveTo("Attach Horse");
+        Select();
+        Back();
+        PressF7();
+    }
+    static double Distance(const Vec3& a, const Vec3& b) {
+        return glm::distance(standin::ToGlm(a), standin::ToGlm(b));
+    }
+    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
+
+    Vec3 left;  // where the player stood after getting out
+};
+
+TEST_F(FarDrive, TheWarpKeySeatsThePlayerAgainWhereTheCarWasLeft) {
+    Spawn(kCarRow, "Steam Roadster");
+    DriveAwayAndGetOut();
+    EXPECT_EQ(Player().inVehicle, 0);
+    // The player walks round to 3 m from the car and presses the key.
+    const Vec3 car = World().entities.WorldPosition(*Base());
+    Player().position = Vec3{car.x + 3.0f, car.y, car.z};
+    session->TapControl(0xCEFD9220);
+    Frames(5);
+    EXPECT_EQ(Player().inVehicle, Base()->handle);
+    EXPECT_FALSE(Player().visible);
+    std::size_t peds = 0;
+    for (const auto& [handle, entity] : World().entities.all) {
+        peds += entity.kind == EntityKind::Ped && handle != World().entities.playerPed ? 1 : 0;
+    }
+    EXPECT_EQ(peds, 1u) << "the driver figure is back";
+}
+
+TEST_F(FarDrive, TheHorseIsSetDownBesideThePlayerWhereTheyGetOut) {
+    ToggleAttachHorse();
+    const std::int32_t horse =
+        World()
+            .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
+            .handle;
+    Player().lastMount = horse;
+    Spawn(kCarRow, "Steam Roadster");
+    ASSERT_EQ(World().entities.all.at(horse).attachedTo, Base()->handle);
+    DriveAwayAndGetOut();
+    const GameEntity& mount = World().entities.all.at(horse);
+    EXPECT_EQ(mount.attachedTo, 0);
+    EXPECT_TRUE(mount.visible);
+    EXPECT_NEAR(mount.position.x, left.x, 1e-3f);
+    EXPECT_NEAR(mount.position.y, left.y - 5.0f, 1e-3f);
+}
 
 }  // namespace
 }  // namespace test

@@ -172,6 +172,32 @@ TEST_F(EngineSounds, AStartingEnginePlaysTheStartClipThenLoopsTheIdleClip600msLa
     EXPECT_EQ(audio().LiveAudioData(), 1u);
 }
 
+// The player rides in the car, so the idle loop stays at its near volume however far the
+// drive goes; it fades only with the player's distance from the car.
+TEST_F(EngineSounds, TheIdleLoopKeepsItsNearVolumeWhileThePlayerDrivesFar) {
+    Spawn();
+    UntilIdleLoops();
+    const float seated = SeatedVolume();
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate).at(0);
+    const std::size_t from = idle.volumes.size();
+    standin::Entities& entities = session->world().entities;
+    const standin::GameEntity& player = *entities.Find(entities.playerPed);
+    const standin::Vec3 start = entities.WorldPosition(player);
+    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), true);
+    FramesUntil(
+        [&] {
+            const standin::Vec3 at = entities.WorldPosition(player);
+            return std::hypot(at.x - start.x, at.y - start.y) >= 200.0f;
+        },
+        3000, "200 m driven");
+    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), false);
+    ASSERT_GT(idle.volumes.size(), from + 100);
+    for (std::size_t i = from; i < idle.volumes.size(); ++i) {
+        ASSERT_GE(idle.volumes[i], seated - 1e-6f)
+            << "set " << i - from << " frames into the drive";
+    }
+}
+
 TEST_F(EngineSounds, TheEngineKeyStopsTheLoopWithTheStopClipAndStartsItAgain) {
     Spawn();
     UntilIdleLoops();

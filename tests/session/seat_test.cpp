@@ -7,6 +7,7 @@
 #include <set>
 
 #include "PluginSession.h"
+#include "world/Seats.h"
 
 namespace test {
 namespace {
@@ -277,12 +278,12 @@ TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
     EXPECT_EQ(mount.attachedTo, base->handle);
     EXPECT_TRUE(Near(mount.offset, Vec3{}));
 
-    Player().inVehicle = 0;
-    Player().position = Vec3{10.0f, 20.0f, 0.0f};
+    standin::LeaveVehicle(World().entities, Player());
+    const Vec3 out = Player().position;
     Frames(1);
     EXPECT_TRUE(mount.visible);
     EXPECT_EQ(mount.attachedTo, 0);
-    EXPECT_TRUE(Near(mount.position, Vec3{10.0f, 15.0f, 0.0f}));
+    EXPECT_TRUE(Near(mount.position, Vec3{out.x, out.y - 5.0f, out.z}));
 }
 
 TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval) {

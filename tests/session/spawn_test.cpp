@@ -485,6 +485,8 @@ TEST_F(GoodCar, SpawnsWholeWithNoLine) {
     // Guards the table above: its mistakes, not the entry, stop those spawns.
     ::testing::internal::CaptureStderr();
     SpawnFromMenu(kCar, "Rig");
+    // The game seats the player at its next update, and the driver figure follows.
+    FramesUntil([&] { return PluginEntities().size() >= 7u; }, 10, "the driver figure");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(PluginEntities().size(), 7u) << "with the driver" << Describe(PluginEntities());
 }

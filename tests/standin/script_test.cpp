@@ -313,9 +313,14 @@ TEST(ScriptLanguage, EnterVehicleTakesTheNearestDriversSeat) {
     EXPECT_EQ(player.inVehicle, near);
     EXPECT_EQ(player.vehicleSeat, -1);
 
+    // Out beside the driver's door (the vehicle faces north, so to its west), then back to
+    // where the player stood.
     PlayMore("leave-vehicle\n", p);
+    EXPECT_EQ(player.inVehicle, 0);
+    EXPECT_EQ(player.position.x, -1.5f);
+    EXPECT_EQ(player.position.y, -6.0f);
     world.entities.Find(near)->exists = false;
-    PlayMore("enter-vehicle\n", p);
+    PlayMore("player 0 0 0\nenter-vehicle\n", p);
     EXPECT_EQ(player.inVehicle, far);
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/Native.h"
 #include "unit/UnitSession.h"
+#include "world/Seats.h"
 #include "world/Transform.h"
 #include "world/World.h"
 
@@ -237,8 +240,6 @@ TEST_F(World, AForceWithARelativeDirectionPushesAlongTheEntitysOwnAxes) {
     const Entity banked = Make(EntityKind::Vehicle, {0, 0, 50}, {0, 90, 0});
     Push(banked, 1, {0, 0, 2.5f}, true, true);
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(banked, 0), 2.5f, 0.0f, 0.0f, kClose);
-    // Relative to itself, the velocity is still straight up.
-    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(banked, 1), 0.0f, 0.0f, 2.5f, kClose);
 
     // Turned left a quarter: its forward is west. In world axes the same push goes north.
     const Entity turned = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
@@ -297,8 +298,6 @@ TEST_F(World, TheSpeedIsTheLengthOfTheVelocity) {
     CallNative<Native::SET_ENTITY_VELOCITY>(crate, 3.0f, 4.0f, 12.0f);
     EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(crate), 13.0f);
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(crate, 0), 3.0f, 4.0f, 12.0f, 0.0f);
-    // In its own axes (right is north, forward is west): 4 right, 3 back, 12 up.
-    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(crate, 1), 4.0f, -3.0f, 12.0f, kClose);
     ASSERT_TRUE(session->RunFrames(5));
     const Vector3 v = CallNative<Native::GET_ENTITY_VELOCITY>(crate, 0);
     EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(crate),
@@ -426,6 +425,7 @@ TEST_F(World, TheCameraFollowsThePlayerUnlessPlaced) {
     // In a vehicle, the camera follows the vehicle.
     const Entity vehicle = Make(EntityKind::Vehicle, {100, 0, 0});
     CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(world().entities.playerPed, vehicle, -1);
+    ASSERT_TRUE(session->RunFrames(1));
     EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 104.0f, 0.0f, 1.5f, 1e-4f);
     EXPECT_EQ(CallNative<Native::GET_PED_IN_VEHICLE_SEAT>(vehicle, -1), world().entities.playerPed);
     EXPECT_EQ(CallNative<Native::GET_PED_IN_VEHICLE_SEAT>(vehicle, 0), 0);
@@ -478,5 +478,277 @@ TEST_F(World, TheDrivenVehicleTurnsWithTheSteeringControls) {
                         1e-4f);
         }
         Get(vehicle).exists = false;
+    }
+}
+
+// --- Where the game keeps peds, and what it refuses ----------------------------------------
+
+namespace {
+
+Vec3 ToVec(const Vector3& v) {
+    return Vec3{v.x, v.y, v.z};
+}
+
+double Distance(const Vec3& a, const Vec3& b) {
+    return glm::distance(standin::ToGlm(a), standin::ToGlm(b));
+}
+
+}  // namespace
+
+// A car facing west with the player at its wheel, driven 100 m: asked without `realCoords`
+// the player is where the car is; with it, in the driver's seat, which travels along.
+TEST_F(World, ASeatedPlayerTravelsWithTheVehicleUnderEitherFlag) {
+    const Entity player = world().entities.playerPed;
+    const Entity car = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
+    CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, car, -1);
+    ASSERT_TRUE(session->RunFrames(1));
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 25.0f);
+    ASSERT_TRUE(session->RunFrames(250));  // 25 m/s for 4 s
+    const Vec3 carAt = ToVec(Coords(car));
+    EXPECT_NEAR(carAt.x, -100.0f, 1e-2f);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_COORDS>(player, 1, 0), carAt.x, carAt.y, carAt.z,
+                     0.0f);
+    // The driver's seat: 0.4 m to the car's left (its south, facing west) and 0.5 m up.
+    const Vec3 seat = standin::SeatOffset(-1);
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_COORDS>(player, 1, 1), carAt.x, carAt.y + seat.x,
+                     carAt.z + seat.z, 1e-4f);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_HEADING>(player), 90.0f, 1e-3f);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(player), 25.0f, 1e-3f);
+    // The stored pose follows too, for whatever reads the world directly.
+    EXPECT_LT(Distance(Get(player).position, carAt), 1.0);
+}
+
+// However the player gets out, they stand on the driver's side, 1.5 m out from the car's
+// centre line, facing its way; a car in the air drops them to the ground.
+TEST_F(World, GettingOutPutsThePedBesideTheDoor) {
+    struct Case {
+        const char* how;
+        float height;
+        std::function<void(Entity player, Entity& car)> getOut;
+    };
+    const Case cases[] = {
+        {"the warp-out native", 0.0f,
+         [](Entity player, Entity&) { CallNative<Native::WARP_PED_OUT_OF_VEHICLE>(player); }},
+        {"the game's own exit", 0.0f,
+         [this](Entity player, Entity&) { standin::LeaveVehicle(world().entities, Get(player)); }},
+        {"the car deleted under them", 0.0f,
+         [](Entity, Entity& car) { CallNative<Native::DELETE_ENTITY>(&car); }},
+        {"out of a car 20 m up", 20.0f,
+         [](Entity player, Entity&) { CallNative<Native::WARP_PED_OUT_OF_VEHICLE>(player); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const Entity player = world().entities.playerPed;
+        Entity car = Make(EntityKind::Vehicle, {50, 10, c.height}, {0, 0, 180});  // facing south
+        Get(car).velocity = Vec3{};
+        standin::SeatPed(world().entities, Get(player), car, -1);
+        c.getOut(player, car);
+        EXPECT_EQ(CallNative<Native::GET_VEHICLE_PED_IS_IN>(player, 0), 0);
+        // Facing south, the driver's side (the left) is west.
+        EXPECT_VEC3_NEAR(Coords(player), 51.5f, 10.0f, c.height, 1e-4f);
+        EXPECT_NEAR(CallNative<Native::GET_ENTITY_HEADING>(player), 180.0f, 1e-3f);
+        ASSERT_TRUE(session->RunFrames(200));
+        EXPECT_VEC3_NEAR(Coords(player), 51.5f, 10.0f, 0.0f, 1e-4f);
+        if (car != 0) {
+            CallNative<Native::DELETE_ENTITY>(&car);
+        }
+    }
+}
+
+// A warp is a task: it is taken up at the game's next update, or refused there.
+TEST_F(World, AWarpTakesEffectOnTheNextFrameUnlessTheGameRefusesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Entity player, Entity car, Entity& other)> before;
+        bool seated;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty driver's seat", [](Entity, Entity, Entity&) {}, true, ""},
+        {"the seat the player already holds",
+         [this](Entity player, Entity car, Entity&) {
+             standin::SeatPed(world().entities, Get(player), car, -1);
+         },
+         true, ""},
+        {"the seat taken by another ped",
+         [this](Entity, Entity car, Entity& other) {
+             other = Make(EntityKind::Ped, {0, 0, 0});
+             standin::SeatPed(world().entities, Get(other), car, -1);
+         },
+         false, "the seat is taken"},
+        {"a dead player", [this](Entity player, Entity, Entity&) { Get(player).dead = true; },
+         false, "the ped is dead"},
+        {"a mounted player",
+         [this](Entity player, Entity, Entity& other) {
+             other = Make(EntityKind::Ped, {0, 0, 0});
+             Get(player).mount = other;
+         },
+         false, "the ped is on a mount"},
+        {"the vehicle deleted before the update",
+         [](Entity, Entity car, Entity&) { CallNative<Native::DELETE_ENTITY>(&car); }, false,
+         "the vehicle is gone"},
+        {"the tasks cleared before the update",
+         [](Entity player, Entity, Entity&) { CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1); },
+         false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Entity player = world().entities.playerPed;
+        Entity car = Make(EntityKind::Vehicle, {3, 0, 0});
+        Entity other = 0;
+        const bool alreadyIn = std::string(c.what) == "the seat the player already holds";
+        if (alreadyIn) {
+            c.before(player, car, other);
+        }
+        CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, car, -1);
+        if (!alreadyIn) {
+            EXPECT_EQ(CallNative<Native::GET_VEHICLE_PED_IS_IN>(player, 0), 0) << "not at once";
+            c.before(player, car, other);
+        }
+        world().entities.refusedWarps.clear();
+        ASSERT_TRUE(session->RunFrames(1));
+        EXPECT_EQ(CallNative<Native::GET_VEHICLE_PED_IS_IN>(player, 0), c.seated ? car : 0);
+        if (c.reason != nullptr && *c.reason != '\0') {
+            ASSERT_EQ(world().entities.refusedWarps.size(), 1u);
+            EXPECT_EQ(world().entities.refusedWarps[0].reason, c.reason);
+        } else {
+            EXPECT_TRUE(world().entities.refusedWarps.empty());
+        }
+        // Clean up for the next case.
+        standin::GameEntity& ped = Get(player);
+        standin::LeaveVehicle(world().entities, ped);
+        ped.dead = false;
+        ped.mount = 0;
+        ped.position = Vec3{};
+        for (Entity gone : {other, car}) {
+            if (gone != 0 && world().entities.Find(gone) != nullptr) {
+                world().entities.all.erase(gone);
+            }
+        }
+    }
+}
+
+// The game derives an entity's angles from its matrix: pitch within [-90, 90], the others
+// within (-180, 180], the same pose as what was set.
+TEST_F(World, RotationsReadBackWithinTheGamesRanges) {
+    struct Case {
+        Vec3 set;
+        Vec3 read;
+    };
+    const Case cases[] = {
+        {{0, 0, 200}, {0, 0, -160}},      {{0, 0, -180}, {0, 0, 180}},
+        {{95, 0, 0}, {85, 180, 180}},     {{0, 270, 0}, {0, -90, 0}},
+        {{10, -20, 170}, {10, -20, 170}}, {{-120, 30, 45}, {-60, -150, -135}},
+    };
+    const Entity crate = Make(EntityKind::Object, {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.set.x << " " << c.set.y << " " << c.set.z);
+        CallNative<Native::SET_ENTITY_ROTATION>(crate, c.set.x, c.set.y, c.set.z, 2, 1);
+        const Vec3 read = ToVec(Rotation(crate));
+        EXPECT_VEC3_NEAR(read, c.read.x, c.read.y, c.read.z, 1e-3f);
+        const glm::dmat3 set = standin::RotationMatrix(c.set);
+        const glm::dmat3 back = standin::RotationMatrix(read);
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_NEAR(glm::distance(set[column], back[column]), 0.0, 1e-5);
+        }
+    }
+}
+
+// Assets the game has load a couple of frames after their request; names it does not have
+// never do, and an animation from a dictionary that is not loaded does not play.
+TEST_F(World, OnlyAssetsTheGameHasLoad) {
+    const char* known = "script_re@check_point@small_cart";
+    const char* unknown = "script_re@no_such_place@cart";
+    CallNative<Native::REQUEST_ANIM_DICT>(known);
+    CallNative<Native::REQUEST_ANIM_DICT>(unknown);
+    const std::uint32_t core = standin::HashOfName("core");
+    const std::uint32_t missing = standin::HashOfName("no_such_core");
+    CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(core);
+    CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(missing);
+    const Entity ped = Make(EntityKind::Ped, {0, 0, 0});
+    CallNative<Native::TASK_PLAY_ANIM>(ped, known, "int_loop_driver", 8.0f, 1.0f, -1, 8193, 0.1f, 0,
+                                       0, 0, 0, 0);
+    EXPECT_EQ(Get(ped).animName, "") << "played before its dictionary loaded";
+    ASSERT_TRUE(session->RunFrames(2));
+    EXPECT_TRUE(CallNative<Native::HAS_ANIM_DICT_LOADED>(known));
+    EXPECT_TRUE(CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(core));
+    CallNative<Native::TASK_PLAY_ANIM>(ped, known, "int_loop_driver", 8.0f, 1.0f, -1, 8193, 0.1f, 0,
+                                       0, 0, 0, 0);
+    EXPECT_EQ(Get(ped).animName, "int_loop_driver");
+    ASSERT_TRUE(session->RunFrames(600));
+    EXPECT_FALSE(CallNative<Native::HAS_ANIM_DICT_LOADED>(unknown));
+    EXPECT_FALSE(CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(missing));
+}
+
+TEST_F(World, DeletingAPedOtherThanThePlayerWorks) {
+    Entity ped = Make(EntityKind::Ped, {1, 2, 0});
+    CallNative<Native::DELETE_ENTITY>(&ped);
+    EXPECT_EQ(ped, 0);
+    EXPECT_TRUE(world().entities.all.size() == 1u) << "only the player is left";
+    Entity player = world().entities.playerPed;
+    CallNative<Native::DELETE_ENTITY>(&player);
+    EXPECT_NE(world().entities.Find(world().entities.playerPed), nullptr);
+}
+
+// A bone is asked for by its id (31086, the head), not by the index the game hands back; the
+// offset is in the ped's own axes.
+TEST_F(World, BoneCoordinatesTakeABoneIdAndAnOffsetInThePedsAxes) {
+    const Entity ped = Make(EntityKind::Ped, {10, 20, 0}, {0, 0, 90});  // facing west
+    const std::int32_t index = CallNative<Native::GET_PED_BONE_INDEX>(ped, 31086);
+    EXPECT_NE(index, -1);
+    EXPECT_NE(index, 31086);
+    EXPECT_EQ(CallNative<Native::GET_PED_BONE_INDEX>(ped, 123456), -1);
+    // Head 0.05 m forward (west) and 0.65 m up; one metre forward more.
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_PED_BONE_COORDS>(ped, 31086, 0.0f, 1.0f, 0.0f), 8.95f,
+                     20.0f, 0.65f, 1e-4f);
+    // An index passed where an id belongs names no bone: the ped's own position.
+    EXPECT_VEC3_NEAR(CallNative<Native::GET_PED_BONE_COORDS>(ped, index, 0.0f, 0.0f, 0.0f), 10.0f,
+                     20.0f, 0.0f, 1e-4f);
+}
+
+TEST_F(World, ALineTestsHandleEndsOnceItsResultIsRead) {
+    Vector3 from, to;
+    from.z = 10.0f;
+    to.z = -10.0f;
+    const int test = StartLineTest(from, to, 0);
+    std::int32_t hit = 0, entity = 0;
+    Vector3 at, normal;
+    EXPECT_EQ(CallNative<Native::GET_SHAPE_TEST_RESULT>(test, &hit, &at, &normal, &entity), 2);
+    EXPECT_EQ(hit, 1);
+    EXPECT_EQ(CallNative<Native::GET_SHAPE_TEST_RESULT>(test, &hit, &at, &normal, &entity), 0);
+    EXPECT_EQ(hit, 0);
+}
+
+// The orbit distance limits a script sets hold the camera's own 4 m within them, for that
+// frame's camera update only.
+TEST_F(World, TheCameraKeepsItsDistanceWithinTheOrbitLimits) {
+    struct Case {
+        float lower, upper;
+        float behind;
+    };
+    const Case cases[] = {{1.0f, 2.5f, 2.5f}, {1.0f, 10.0f, 4.0f}, {6.0f, 9.0f, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upper);
+        CallNative<Native::SET_THIRD_PERSON_CAM_ORBIT_DISTANCE_LIMITS_THIS_UPDATE>(c.lower,
+                                                                                   c.upper);
+        ASSERT_TRUE(session->RunFrames(1));
+        EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 0.0f, -c.behind, 1.5f,
+                         1e-4f);
+        ASSERT_TRUE(session->RunFrames(1));
+        EXPECT_VEC3_NEAR(CallNative<Native::GET_GAMEPLAY_CAM_COORD>(), 0.0f, -4.0f, 1.5f, 1e-4f);
+    }
+}
+
+// The velocity is answered in world axes under either flag: a car driven forward while
+// facing south moves south, and its forward vector agrees.
+TEST_F(World, TheVelocityIsInWorldAxesUnderEitherFlag) {
+    const Entity car = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 180});
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 10.0f);
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        const Vector3 v = CallNative<Native::GET_ENTITY_VELOCITY>(car, flag);
+        EXPECT_VEC3_NEAR(v, 0.0f, -10.0f, 0.0f, 1e-4f);
+        const Vector3 f = CallNative<Native::GET_ENTITY_FORWARD_VECTOR>(car);
+        EXPECT_GT(v.x * f.x + v.y * f.y + v.z * f.z, 0.0f) << "forward, not reverse";
     }
 }

@@ -60,6 +60,9 @@ TEST_F(Wrappers, ForcesExplosionsLineTestsAndAnimationsAreRecorded) {
     const int test = StartLineTest(from, to, body);
     EXPECT_NE(test, 0);
     EXPECT_EQ(session->world().entities.lineTests.back().ignored, body);
+    // The game plays a clip only from a loaded dictionary.
+    CallNative<Native::REQUEST_ANIM_DICT>("script_re@check_point@small_cart");
+    ASSERT_TRUE(session->RunFrames(2));
     PlayDriverAnimation(session->world().entities.playerPed);
     const auto* player = session->world().entities.Find(session->world().entities.playerPed);
     EXPECT_EQ(player->animDictionary, "script_re@check_point@small_cart");

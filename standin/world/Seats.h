@@ -1,0 +1,49 @@
+// Peds in vehicles and on mounts, as the game keeps them.
+//
+// - A ped in a vehicle (`inVehicle`, `vehicleSeat`) or on a mount (`mount`) has no motion of
+//   its own: it rides there like an attached entity (Entities::Parent), at its seat's place
+//   in the vehicle (SeatOffset) or in the saddle, so its true position travels with the
+//   vehicle. GET_ENTITY_COORDS without `realCoords` answers the vehicle's or mount's own
+//   position, as the natives database says.
+// - Getting out (the warp-out native, the game's own exit, a vehicle deleted under its
+//   riders) puts the ped beside the vehicle on its seat's door side, facing the vehicle's
+//   way, at the vehicle's height; a vehicle in the air lets the ped fall to the floor.
+// - Warping in is a task: the game takes it up on its next update, at the start of the
+//   next frame, and refuses it when the ped is dead or on a mount, the vehicle is gone, or
+//   another ped holds the seat. A newer task for the same ped replaces an older one, and
+//   clearing the ped's tasks drops it.
+#pragma once
+
+#include <cstdint>
+#include "world/Entities.h"
+
+namespace standin {
+
+struct World;
+
+// Where seat `seat` (-1 the driver's, then 0, 1, ... the passengers') sits in a vehicle's own
+// frame: the driver on the left, passengers alternating right and left, row by row backwards.
+// The game's seats come from each model's layout; the stand-in has no layouts, so every
+// vehicle gets this one.
+Vec3 SeatOffset(int seat);
+// Where a rider sits on a mount, in the mount's frame.
+constexpr float kSaddleHeight = 1.0f;
+// How far out from the vehicle's centre line a ped stands after getting out.
+constexpr float kBesideVehicle = 1.5f;
+
+// Seats a ped at once, taking it out of any seat or saddle it held (the session's own enter
+// and the game's accepted warps).
+void SeatPed(Entities& entities, GameEntity& ped, std::int32_t vehicle, int seat);
+// Takes a seated ped out beside its vehicle (when that still exists) and leaves it on foot.
+void LeaveVehicle(Entities& entities, GameEntity& ped);
+// Gives `ped` a warp task for the game's next update.
+void QueueWarp(World& world, std::int32_t ped, std::int32_t vehicle, int seat);
+// Drops the ped's pending tasks (CLEAR_PED_TASKS).
+void ClearTasks(World& world, std::int32_t ped);
+// The game's task update at the start of a frame: every pending warp taken up or refused.
+void RunPedTasks(World& world);
+// Keeps the stored position and rotation of every seated or mounted ped equal to where it
+// rides, so that whatever reads them sees the ped where it is.
+void FollowRides(Entities& entities);
+
+}  // namespace standin
