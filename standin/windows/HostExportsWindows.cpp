@@ -1,6 +1,8 @@
-// The stand-in script host as a Windows library. The plug-in finds the host's functions by
-// their decorated names, which ScriptHookRDR2.def maps to the plain functions below; the
-// runner drives the session through the test-only entry points after them.
+// The stand-in script host as a Windows library. The plug-in imports the host's functions by
+// their decorated names, which the library's exports (ScriptHookRDR2.def.in) map to the plain
+// functions below; the runner drives the session through the test-only entry points after
+// them. The plug-in's entry may register before the runner opens a session, when it was
+// loaded first: the scheduler and the keyboard handler keep what it registered until then.
 #include "platform/Host.h"
 
 #include <windows.h>

@@ -2,6 +2,11 @@
 // loads the stand-in script host (ScriptHookRDR2.dll, beside it), then lets the session load
 // AddonVehicles.asi through LoadLibraryA, as the game's script host loads its plug-ins, so
 // that the Windows loader runs the plug-in's entry. It starts in the game's folder.
+//
+// With --plugin-first it loads nothing but AddonVehicles.asi, as an ASI loader does, which
+// knows nothing of the script host: the plug-in's own imports must bring the host in, and its
+// entry registers with it before any session exists. The session then takes that module as
+// its first load.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "RunnerApi.h"
 
@@ -21,10 +27,17 @@ void Usage() {
     std::printf(
         "usage: addon-runner [options] SCRIPT\n"
         "  --config FILE   vehicle configuration, copied to vehicleconfig.json here\n"
-        "  --step MS       frame step in milliseconds (default 16)\n");
+        "  --step MS       frame step in milliseconds (default 16)\n"
+        "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n");
 }
 
+// The plug-in an ASI loader mapped before the session existed: the session's first load.
+HMODULE preloaded = nullptr;
+
 void* LoadPlugin(const char* path) {
+    if (preloaded != nullptr) {
+        return std::exchange(preloaded, nullptr);
+    }
     HMODULE module = LoadLibraryA(path);
     if (module == nullptr) {
         std::printf("addon-runner: cannot load %s: error %lu\n", path, GetLastError());
@@ -68,14 +81,43 @@ bool BindHost(HMODULE library, HostApi& api) {
            Bind(library, "StandInCloseSession", api.closeSession);
 }
 
+std::string PathOf(HMODULE module) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, sizeof path);
+    return path;
+}
+
+// What an ASI loader does: LoadLibrary on the plug-in alone. Answers the host library the
+// plug-in brought in, held by a reference of our own (the script's unload frees the plug-in's),
+// or null.
+HMODULE LoadPluginAlone() {
+    preloaded = LoadLibraryA(kPlugin);
+    if (preloaded == nullptr) {
+        // The Windows loader's own answer when an import cannot be resolved.
+        std::printf("addon-runner: cannot load %s: error %lu\n", kPlugin, GetLastError());
+        return nullptr;
+    }
+    HMODULE host = nullptr;
+    if (!GetModuleHandleExA(0, kHostLibrary, &host)) {
+        std::printf("addon-runner: loading %s alone did not bring in %s\n", kPlugin, kHostLibrary);
+        FreeLibrary(std::exchange(preloaded, nullptr));
+        return nullptr;
+    }
+    std::printf("%s brought in %s from %s\n", kPlugin, kHostLibrary, PathOf(host).c_str());
+    return host;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scriptPath, configFile;
     unsigned long step = 16;
+    bool pluginFirst = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
+        if (arg == "--plugin-first") {
+            pluginFirst = true;
+        } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--config") {
                 configFile = value;
@@ -110,9 +152,11 @@ int main(int argc, char** argv) {
     std::stringstream script;
     script << file.rdbuf();
 
-    HMODULE host = LoadLibraryA(kHostLibrary);
+    HMODULE host = pluginFirst ? LoadPluginAlone() : LoadLibraryA(kHostLibrary);
     if (host == nullptr) {
-        std::printf("addon-runner: cannot load %s: error %lu\n", kHostLibrary, GetLastError());
+        if (!pluginFirst) {
+            std::printf("addon-runner: cannot load %s: error %lu\n", kHostLibrary, GetLastError());
+        }
         return 2;
     }
     HostApi api{};
