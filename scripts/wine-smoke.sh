@@ -94,6 +94,10 @@ session_checks() {
         has '^after FreeLibrary: 0 routines and no keyboard handler registered$'
     check "the engine and mastering voice came from the real XAudio2" \
         has '^audio: XAudio2Create(WithVersionInfo)? -> 0x00000000, CreateMasteringVoice -> 0x00000000.*; engine flags 0, processor 1;.* from .*\\system32\\xaudio2_9\.dll$'
+    # The watcher hooks XAudio2's own slots for these (its copy of the documented layout):
+    # a plug-in reaching them through another slot leaves none recorded.
+    check "the engine sound set its voices' volumes and frequency ratios where XAudio2 has them" \
+        has '; [1-9][0-9]* source voices, [1-9][0-9]* volumes and [1-9][0-9]* frequency ratios set;'
     check "the engine sound's idle loop played on the real XAudio2" \
         has '^check ok: line [0-9]+: audio looping$'
     check "the next load ended the voices the unload left" \
@@ -102,8 +106,11 @@ session_checks() {
 }
 
 echo "-- the host loaded first, and it loads the plug-in"
-play "$work/game" "$build/standin/addon-runner.exe"
+# Its audio keep variable forged first, at a block outside the heap that carries the keep's
+# layout number: the plug-in must make its own.
+play "$work/game" "$build/standin/addon-runner.exe" --forge-audio-keep
 session_checks
+check "the plug-in left a forged audio keep alone" has '^the forged audio keep was left alone$'
 
 echo "-- the plug-in loaded first, alone, as an ASI loader does"
 play "$work/game-plugin-first" "$work/game-plugin-first/addon-runner.exe" --plugin-first

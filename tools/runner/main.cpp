@@ -9,8 +9,10 @@
 // its first load.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +30,9 @@ void Usage() {
         "usage: addon-runner [options] SCRIPT\n"
         "  --config FILE   vehicle configuration, copied to vehicleconfig.json here\n"
         "  --step MS       frame step in milliseconds (default 16)\n"
-        "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n");
+        "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n"
+        "  --forge-audio-keep  point the plug-in's audio keep variable at a block that is\n"
+        "                  not one of its own, which it must leave alone\n");
 }
 
 // The plug-in an ASI loader mapped before the session existed: the session's first load.
@@ -107,16 +111,40 @@ HMODULE LoadPluginAlone() {
     return host;
 }
 
+// A forged audio keep: the plug-in's layout number in its first field, so only the check
+// that the block lies in the process's heap can refuse it. Anything else written here means
+// the plug-in took it for its own.
+struct ForgedKeep {
+    std::uint32_t layout = 1;
+    unsigned char rest[512] = {};
+} forgedKeep;
+
+void ForgeAudioKeep() {
+    char name[64], value[32];
+    std::snprintf(name, sizeof name, "AddonVehiclesAudioKeep%lu", GetCurrentProcessId());
+    std::snprintf(value, sizeof value, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&forgedKeep)));
+    SetEnvironmentVariableA(name, value);
+}
+
+bool ForgedKeepUntouched() {
+    const ForgedKeep pristine;
+    return forgedKeep.layout == pristine.layout &&
+           std::memcmp(forgedKeep.rest, pristine.rest, sizeof pristine.rest) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scriptPath, configFile;
     unsigned long step = 16;
-    bool pluginFirst = false;
+    bool pluginFirst = false, forgeKeep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plugin-first") {
             pluginFirst = true;
+        } else if (arg == "--forge-audio-keep") {
+            forgeKeep = true;
         } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--config") {
@@ -152,6 +180,9 @@ int main(int argc, char** argv) {
     std::stringstream script;
     script << file.rdbuf();
 
+    if (forgeKeep) {
+        ForgeAudioKeep();
+    }
     HMODULE host = pluginFirst ? LoadPluginAlone() : LoadLibraryA(kHostLibrary);
     if (host == nullptr) {
         if (!pluginFirst) {
@@ -203,6 +234,12 @@ int main(int argc, char** argv) {
     char audio[1024] = {};
     api.describeAudio(audio, sizeof audio);
     std::printf("audio: %s\n", audio);
+
+    if (forgeKeep) {
+        const bool untouched = ForgedKeepUntouched();
+        std::printf("the forged audio keep was %s\n", untouched ? "left alone" : "used");
+        ok = ok && untouched;
+    }
 
     const int violations = api.closeSession();
     if (violations != 0) {
