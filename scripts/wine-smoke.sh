@@ -118,6 +118,20 @@ check "the plug-in's imports brought in the script host beside it" \
     has '^AddonVehicles\.asi brought in ScriptHookRDR2\.dll from .*\\game-plugin-first\\ScriptHookRDR2\.dll$'
 session_checks
 
+echo "-- no XAudio2: xaudio2_9.dll disabled for the runner"
+# The script is the plug-in's own silent case; the sound folder is there, the engine is not.
+log=$work/no-audio.log
+status=0
+(cd "$work/game" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xaudio2_9=d" timeout 120 "$wine" \
+    "$build/standin/addon-runner.exe" --config "$root/examples/vehicleconfig.json" \
+    "$root/tests/wine/no-audio.txt") >"$log" 2>&1 || status=$?
+sed 's/\r$//' "$log" | sed 's/^/  | /'
+check "without XAudio2 the menu and the vehicle work, silently (status $status)" \
+    bash -c '[ "$1" -eq 0 ] && grep -qE "^checks: [1-9][0-9]* passed, 0 failed$" <(tr -d "\r" < "$2")' \
+    _ "$status" "$log"
+check "without XAudio2 the plug-in found no engine to create" \
+    has '^audio: no audio calls seen; 0 source voices'
+
 echo "-- the plug-in alone, with no script host in the game's folder"
 play "$work/game-no-host" "$work/game-no-host/addon-runner.exe" --plugin-first
 # 126: ERROR_MOD_NOT_FOUND, the loader's answer when an imported library is missing.
