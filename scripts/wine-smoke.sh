@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Plays tests/wine/smoke.txt with the Windows build in a real Windows process under Wine:
-# addon-runner.exe loads the stand-in script host (ScriptHookRDR2.dll), which has it load
-# AddonVehicles.asi through LoadLibraryA; the session opens the menu, selects a vehicle,
-# whose engine sound plays from the sound folder on the real XAudio2, reloads the plug-in,
-# and the runner unloads it with FreeLibrary. Installs Wine when it is missing; everything
+# Plays tests/wine/smoke.txt with the Windows build in a real Windows process under Wine, in
+# both load orders: addon-runner.exe loads the stand-in script host (ScriptHookRDR2.dll),
+# which has it load AddonVehicles.asi through LoadLibraryA; or it loads only the plug-in, as
+# an ASI loader does, and the plug-in's imports bring the host in. The session opens the menu,
+# selects a vehicle, whose engine sound plays from the sound folder on the real XAudio2,
+# reloads the plug-in, and the runner unloads it with FreeLibrary. Without the host in the
+# game's folder, the loader must refuse the plug-in. Installs Wine when it is missing; everything
 # Wine writes stays in the build's wine/ folder, made afresh each run. Prints its own tally
 # as "N passed, N failed"; fails when a check fails.
 #   scripts/wine-smoke.sh [BUILD_DIR]    (default: build/windows-release)
@@ -24,12 +26,21 @@ wineserver=/usr/lib/wine/wineserver
 
 work=$build/wine
 rm -rf "$work"
-mkdir -p "$work/prefix" "$work/home" "$work/game"
-# The plug-in sits in the game's folder, where players put it; the stand-in host stays in
-# its own folder beside the runner.
+mkdir -p "$work/prefix" "$work/home" "$work/game" "$work/game-plugin-first" "$work/game-no-host"
+# The plug-in sits in the game's folder, where players put it; for the host-first order the
+# stand-in host stays in its own folder beside the runner, which loads it.
 cp "$build/AddonVehicles.asi" "$work/game/"
+# For the plug-in-first order the folder is laid out as a player's game folder: the
+# executable (the runner, standing for the game with its ASI loader), the script host and
+# the plug-in side by side; so the Windows loader finds the host the plug-in imports there.
+cp "$build/AddonVehicles.asi" "$build/standin/ScriptHookRDR2.dll" "$build/standin/addon-runner.exe" \
+    "$work/game-plugin-first/"
+# And a game folder without the host, where the loader must refuse the plug-in.
+cp "$build/AddonVehicles.asi" "$build/standin/addon-runner.exe" "$work/game-no-host/"
 # And the sound folder beside it, made here, as the game's current folder holds it.
-python3 scripts/make-sounds.py "$work/game/Kettlecoach" >/dev/null
+for game in game game-plugin-first; do
+    python3 scripts/make-sounds.py "$work/$game/Kettlecoach" >/dev/null
+done
 # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
 printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
 export WINEPREFIX=$work/prefix
@@ -42,13 +53,6 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wineserver" -p >/dev/null 2>&1
 "$wine" cmd.exe /c exit >/dev/null 2>&1
 prefixed=$(date +%s)
-
-log=$work/runner.log
-status=0
-(cd "$work/game" && timeout 300 "$wine" "$build/standin/addon-runner.exe" \
-    --config "$root/examples/vehicleconfig.json" "$root/tests/wine/smoke.txt") >"$log" 2>&1 || status=$?
-finished=$(date +%s)
-sed 's/\r$//' "$log" | sed 's/^/  | /'
 
 passed=0
 failed=0
@@ -65,21 +69,76 @@ check() {
 }
 has() { tr -d '\r' < "$log" | grep -qE "$1"; }
 
-check "the runner exited cleanly (status $status)" test "$status" -eq 0
-check "the plug-in registered both routines and its keyboard handler" \
-    has '^loaded AddonVehicles\.asi: 2 routines and a keyboard handler registered$'
-check "the script's checks held" has '^checks: [1-9][0-9]* passed, 0 failed$'
-check "the plug-in's natives were called" has '^check ok: line [0-9]+: called DRAW_SPRITE$'
-check "the vehicle was selected" has '^Vehicle selected: Steam Roadster$'
-check "FreeLibrary ended both routines and unregistered the handler" \
-    has '^after FreeLibrary: 0 routines and no keyboard handler registered$'
-check "the engine and mastering voice came from the real XAudio2" \
-    has '^audio: XAudio2Create(WithVersionInfo)? -> 0x00000000, CreateMasteringVoice -> 0x00000000.*; engine flags 0, processor 1;.* from .*\\system32\\xaudio2_9\.dll$'
-check "the engine sound's idle loop played on the real XAudio2" \
-    has '^check ok: line [0-9]+: audio looping$'
-check "the next load ended the voices the unload left" \
-    has '^check ok: line [0-9]+: no-audio source-voice$'
-check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
+# Plays the smoke session with RUNNER in FOLDER (the game's folder, its current folder);
+# leaves the runner's output in $log and its exit status in $status.
+play() {
+    local folder=$1 runner=$2
+    shift 2
+    log=$work/$(basename "$folder").log
+    status=0
+    (cd "$folder" && timeout 300 "$wine" "$runner" --config "$root/examples/vehicleconfig.json" \
+        "$@" "$root/tests/wine/smoke.txt") >"$log" 2>&1 || status=$?
+    sed 's/\r$//' "$log" | sed 's/^/  | /'
+}
+
+# What both load orders must show: the plug-in registered, the session played, the real
+# XAudio2 used, and everything ended at FreeLibrary.
+session_checks() {
+    check "the runner exited cleanly (status $status)" test "$status" -eq 0
+    check "the plug-in registered both routines and its keyboard handler" \
+        has '^loaded AddonVehicles\.asi: 2 routines and a keyboard handler registered$'
+    check "the script's checks held" has '^checks: [1-9][0-9]* passed, 0 failed$'
+    check "the plug-in's natives were called" has '^check ok: line [0-9]+: called DRAW_SPRITE$'
+    check "the vehicle was selected" has '^Vehicle selected: Steam Roadster$'
+    check "FreeLibrary ended both routines and unregistered the handler" \
+        has '^after FreeLibrary: 0 routines and no keyboard handler registered$'
+    check "the engine and mastering voice came from the real XAudio2" \
+        has '^audio: XAudio2Create(WithVersionInfo)? -> 0x00000000, CreateMasteringVoice -> 0x00000000.*; engine flags 0, processor 1;.* from .*\\system32\\xaudio2_9\.dll$'
+    # The watcher hooks XAudio2's own slots for these (its copy of the documented layout):
+    # a plug-in reaching them through another slot leaves none recorded.
+    check "the engine sound set its voices' volumes and frequency ratios where XAudio2 has them" \
+        has '; [1-9][0-9]* source voices, [1-9][0-9]* volumes and [1-9][0-9]* frequency ratios set;'
+    check "the engine sound's idle loop played on the real XAudio2" \
+        has '^check ok: line [0-9]+: audio looping$'
+    check "the next load ended the voices the unload left" \
+        has '^check ok: line [0-9]+: no-audio source-voice$'
+    check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
+}
+
+echo "-- the host loaded first, and it loads the plug-in"
+# Its audio keep variable forged first, at a block outside the heap that carries the keep's
+# layout number: the plug-in must make its own.
+play "$work/game" "$build/standin/addon-runner.exe" --forge-audio-keep
+session_checks
+check "the plug-in left a forged audio keep alone" has '^the forged audio keep was left alone$'
+
+echo "-- the plug-in loaded first, alone, as an ASI loader does"
+play "$work/game-plugin-first" "$work/game-plugin-first/addon-runner.exe" --plugin-first
+check "the plug-in's imports brought in the script host beside it" \
+    has '^AddonVehicles\.asi brought in ScriptHookRDR2\.dll from .*\\game-plugin-first\\ScriptHookRDR2\.dll$'
+session_checks
+
+echo "-- no XAudio2: xaudio2_9.dll disabled for the runner"
+# The script is the plug-in's own silent case; the sound folder is there, the engine is not.
+log=$work/no-audio.log
+status=0
+(cd "$work/game" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xaudio2_9=d" timeout 120 "$wine" \
+    "$build/standin/addon-runner.exe" --config "$root/examples/vehicleconfig.json" \
+    "$root/tests/wine/no-audio.txt") >"$log" 2>&1 || status=$?
+sed 's/\r$//' "$log" | sed 's/^/  | /'
+check "without XAudio2 the menu and the vehicle work, silently (status $status)" \
+    bash -c '[ "$1" -eq 0 ] && grep -qE "^checks: [1-9][0-9]* passed, 0 failed$" <(tr -d "\r" < "$2")' \
+    _ "$status" "$log"
+check "without XAudio2 the plug-in found no engine to create" \
+    has '^audio: no audio calls seen; 0 source voices'
+
+echo "-- the plug-in alone, with no script host in the game's folder"
+play "$work/game-no-host" "$work/game-no-host/addon-runner.exe" --plugin-first
+# 126: ERROR_MOD_NOT_FOUND, the loader's answer when an imported library is missing.
+check "the Windows loader refused the plug-in (status $status)" \
+    bash -c '[ "$1" -ne 0 ] && grep -q "^addon-runner: cannot load AddonVehicles\.asi: error 126" <(tr -d "\r" < "$2")' \
+    _ "$status" "$log"
+finished=$(date +%s)
 
 # The configuration checker as authors run it on Windows: clean on the example configuration
 # (exit 0, no output), and a missing model named with its line (exit 1).
@@ -97,6 +156,6 @@ check "addon-check.exe names a missing key with its line (status $broken_status)
     bash -c '[ "$1" -eq 1 ] && grep -qE "^broken\.json:[0-9]+: vehicle \"Skyhopper\": key \"topbladeModel\"" <<<"$2"' \
     _ "$broken_status" "$broken_out"
 
-echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
+echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the sessions $((finished - prefixed)) s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

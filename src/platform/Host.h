@@ -2,8 +2,8 @@
 // Win32 calls, and the audio engine. Game logic includes only this header.
 //
 // Two implementations exist and exactly one is linked:
-//   - src/platform/windows/  binds the real script host by its exported names and calls
-//                            the real Win32 functions (the shipped plug-in);
+//   - src/platform/windows/  imports the real script host's functions by their exported
+//                            names and calls the real Win32 functions (the shipped plug-in);
 //   - standin/               the deterministic stand-in host, game and Win32 on Linux.
 #pragma once
 
@@ -24,10 +24,6 @@ using ScriptRoutine = void (*)();
 using KeyboardHandler = void (*)(std::uint32_t key, std::uint16_t repeats, std::uint8_t scanCode,
                                  std::int32_t isExtended, std::int32_t isWithAlt,
                                  std::int32_t wasDownBefore, std::int32_t isUpNow);
-
-// Binds the script host's functions. The Windows side looks them up in the loaded host
-// library and answers false when it is not there; nothing below may be called then.
-bool BindScriptHost();
 
 // The script host.
 void scriptRegister(Module module, ScriptRoutine routine);

@@ -1,6 +1,5 @@
 // The library entry: the loader calls it when the script host loads or unloads us.
 #include <cstdint>
-#include <iostream>
 
 #include "platform/Host.h"
 #include "runtime/Keyboard.h"
@@ -10,30 +9,19 @@
 namespace {
 constexpr std::uint32_t kProcessDetach = 0;
 constexpr std::uint32_t kProcessAttach = 1;
-
-// Only a host we bound at attach may be called at detach.
-bool hostBound = false;
 }  // namespace
 
+// The host's functions are bound before this runs: on Windows the loader resolved the
+// plug-in's imports from the host library (and would not have loaded it without one).
 extern "C" ADDON_ENTRY_EXPORT int DllMain(void* module, std::uint32_t reason, void* /*reserved*/) {
     if (reason == kProcessAttach) {
         StartLog();
-        hostBound = host::BindScriptHost();
-        if (!hostBound) {
-            LogLine(std::cerr, "AddonVehicles " ADDON_VERSION
-                               ": the script host is not loaded or incomplete; the plug-in "
-                               "stays inactive");
-        } else {
-            host::scriptRegister(module, MainRoutine);
-            host::scriptRegisterAdditionalThread(module, VehicleRoutine);
-            host::keyboardHandlerRegister(OnKeyboardMessage);
-        }
-    } else if (reason == kProcessDetach && hostBound) {
+        host::scriptRegister(module, MainRoutine);
+        host::scriptRegisterAdditionalThread(module, VehicleRoutine);
+        host::keyboardHandlerRegister(OnKeyboardMessage);
+    } else if (reason == kProcessDetach) {
         host::scriptUnregister(module);
         host::keyboardHandlerUnregister(OnKeyboardMessage);
-        hostBound = false;
-    }
-    if (reason == kProcessDetach) {
         StopLog();
     }
     return 1;

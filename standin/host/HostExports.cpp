@@ -56,10 +56,6 @@ namespace host {
 
 using namespace standin;
 
-bool BindScriptHost() {
-    return true;
-}
-
 void scriptRegister(Module module, ScriptRoutine routine) {
     TheWorld().hostCalls.push_back("scriptRegister");
     TheScheduler().Register(module, routine, "main");

@@ -1,8 +1,13 @@
 // Watches what the plug-in does with the real XAudio2, without its knowing: its import of
 // GetProcAddress is pointed at a watcher that hands back our own XAudio2 entries; they call
 // the real ones and record the outcome in the world's audio record. The engine's voice
-// creation, and a source voice's submit, start, stop and destruction, are watched the same
-// way, through their method tables. The plug-in gets the real results.
+// creation, and a source voice's volume, frequency ratio, submit, start, stop and
+// destruction, are watched the same way, through their method tables. The plug-in gets the
+// real results.
+//
+// The tables are read here by XAudio2 2.9's documented layout, written down a second time
+// below and never taken from the plug-in's constants: a slot the plug-in gets wrong then
+// calls a method nobody watches, and the record shows the call missing.
 // World.h first: through Host.h it names Win32 constants that <windows.h> makes macros.
 #include "world/World.h"
 
@@ -12,20 +17,105 @@
 #include <string>
 
 #include "WindowsHost.h"
-#include "platform/windows/XAudio2Interface.h"
 
 namespace standin {
 
 namespace {
 
-xaudio2::CreateWithVersionInfo realCreateWithVersionInfo = nullptr;
-xaudio2::Create realCreate = nullptr;
-xaudio2::CreateMasteringVoiceMethod realCreateMasteringVoice = nullptr;
-xaudio2::CreateSourceVoiceMethod realCreateSourceVoice = nullptr;
-xaudio2::DestroyVoiceMethod realDestroyVoice = nullptr;
-xaudio2::StartMethod realStart = nullptr;
-xaudio2::StopMethod realStop = nullptr;
-xaudio2::SubmitSourceBufferMethod realSubmitSourceBuffer = nullptr;
+// IXAudio2 (after IUnknown's three) and IXAudio2Voice, then IXAudio2SourceVoice's own, each in
+// the documented order: the slot of a method is its place in these lists.
+enum EngineMethod {
+    kQueryInterface,
+    kAddRef,
+    kRelease,
+    kRegisterForCallbacks,
+    kUnregisterForCallbacks,
+    kCreateSourceVoice,
+    kCreateSubmixVoice,
+    kCreateMasteringVoice,
+    kStartEngine,
+    kStopEngine,
+    kCommitChanges,
+    kGetPerformanceData,
+    kSetDebugConfiguration,
+};
+enum SourceVoiceMethod {
+    kGetVoiceDetails,
+    kSetOutputVoices,
+    kSetEffectChain,
+    kEnableEffect,
+    kDisableEffect,
+    kGetEffectState,
+    kSetEffectParameters,
+    kGetEffectParameters,
+    kSetFilterParameters,
+    kGetFilterParameters,
+    kSetOutputFilterParameters,
+    kGetOutputFilterParameters,
+    kSetVolume,
+    kGetVolume,
+    kSetChannelVolumes,
+    kGetChannelVolumes,
+    kSetOutputMatrix,
+    kGetOutputMatrix,
+    kDestroyVoice,
+    // IXAudio2SourceVoice
+    kStart,
+    kStop,
+    kSubmitSourceBuffer,
+    kFlushSourceBuffers,
+    kDiscontinuity,
+    kExitLoop,
+    kGetState,
+    kSetFrequencyRatio,
+    kGetFrequencyRatio,
+    kSetSourceSampleRate,
+};
+
+// XAUDIO2_BUFFER, packed as XAudio2 declares its records.
+#pragma pack(push, 1)
+struct XAudio2Buffer {
+    UINT32 flags;
+    UINT32 audioBytes;
+    const BYTE* audioData;
+    UINT32 playBegin;
+    UINT32 playLength;
+    UINT32 loopBegin;
+    UINT32 loopLength;
+    UINT32 loopCount;
+    void* context;
+};
+#pragma pack(pop)
+
+using CreateWithVersionInfoEntry = HRESULT(WINAPI*)(void** engine, UINT32 flags, UINT32 processor,
+                                                    DWORD version);
+using CreateEntry = HRESULT(WINAPI*)(void** engine, UINT32 flags, UINT32 processor);
+using CreateSourceVoiceMethod = HRESULT(WINAPI*)(void* engine, void** voice, const void* format,
+                                                 UINT32 flags, float maxFrequencyRatio,
+                                                 void* callback, const void* sends,
+                                                 const void* effects);
+using CreateMasteringVoiceMethod = HRESULT(WINAPI*)(void* engine, void** voice, UINT32 channels,
+                                                    UINT32 sampleRate, UINT32 flags,
+                                                    const wchar_t* device, const void* effects,
+                                                    UINT32 category);
+using SetVolumeMethod = HRESULT(WINAPI*)(void* voice, float volume, UINT32 operationSet);
+using DestroyVoiceMethod = void(WINAPI*)(void* voice);
+using StartMethod = HRESULT(WINAPI*)(void* voice, UINT32 flags, UINT32 operationSet);
+using StopMethod = HRESULT(WINAPI*)(void* voice, UINT32 flags, UINT32 operationSet);
+using SubmitSourceBufferMethod = HRESULT(WINAPI*)(void* voice, const XAudio2Buffer* buffer,
+                                                  const void* wmaPackets);
+using SetFrequencyRatioMethod = HRESULT(WINAPI*)(void* voice, float ratio, UINT32 operationSet);
+
+CreateWithVersionInfoEntry realCreateWithVersionInfo = nullptr;
+CreateEntry realCreate = nullptr;
+CreateMasteringVoiceMethod realCreateMasteringVoice = nullptr;
+CreateSourceVoiceMethod realCreateSourceVoice = nullptr;
+DestroyVoiceMethod realDestroyVoice = nullptr;
+StartMethod realStart = nullptr;
+StopMethod realStop = nullptr;
+SubmitSourceBufferMethod realSubmitSourceBuffer = nullptr;
+SetVolumeMethod realSetVolume = nullptr;
+SetFrequencyRatioMethod realSetFrequencyRatio = nullptr;
 
 template <class To, class From>
 To FunctionCast(From function) {
@@ -52,7 +142,7 @@ bool Replace(void** slot, void* replacement) {
 // object of the class shares the table, so it is done once.
 template <class Method>
 void Watch(void* object, int slot, Method watcher, Method& real) {
-    void** table = xaudio2::MethodsOf(object);
+    void** table = *static_cast<void***>(object);
     void* replacement = FunctionCast<void*>(watcher);
     if (table[slot] != replacement) {
         real = FunctionCast<Method>(table[slot]);
@@ -71,7 +161,34 @@ AudioVoiceRecord* Find(void* voice) {
     return nullptr;
 }
 
-HRESULT WINAPI WatchedSubmitSourceBuffer(void* voice, const xaudio2::Buffer* buffer,
+// A call on a voice, stamped as the Linux stand-in stamps it, so the two timelines compare.
+AudioVoiceEvent Stamped(AudioVoiceEvent::Kind kind, HRESULT result, float value = 0.0f) {
+    const World& world = TheWorld();
+    AudioVoiceEvent event{kind, world.frame, world.tick};
+    event.value = value;
+    event.result = static_cast<std::int32_t>(result);
+    return event;
+}
+
+HRESULT WINAPI WatchedSetVolume(void* voice, float volume, UINT32 operationSet) {
+    const HRESULT result = realSetVolume(voice, volume, operationSet);
+    if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
+        record->volumes.push_back(volume);
+        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::Volume, result, volume));
+    }
+    return result;
+}
+
+HRESULT WINAPI WatchedSetFrequencyRatio(void* voice, float ratio, UINT32 operationSet) {
+    const HRESULT result = realSetFrequencyRatio(voice, ratio, operationSet);
+    if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
+        record->frequencyRatios.push_back(ratio);
+        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::FrequencyRatio, result, ratio));
+    }
+    return result;
+}
+
+HRESULT WINAPI WatchedSubmitSourceBuffer(void* voice, const XAudio2Buffer* buffer,
                                          const void* wmaPackets) {
     const HRESULT result = realSubmitSourceBuffer(voice, buffer, wmaPackets);
     AudioVoiceRecord* record = Find(voice);
@@ -84,6 +201,9 @@ HRESULT WINAPI WatchedSubmitSourceBuffer(void* voice, const xaudio2::Buffer* buf
                               buffer->loopLength, buffer->loopCount,  nullptr};
         record->buffers.push_back(submitted);
         record->playback.queue.push_back(static_cast<int>(record->buffers.size()) - 1);
+        AudioVoiceEvent event = Stamped(AudioVoiceEvent::Kind::Submit, result);
+        event.buffer = static_cast<int>(record->buffers.size()) - 1;
+        record->timeline.push_back(event);
     }
     return result;
 }
@@ -93,6 +213,7 @@ HRESULT WINAPI WatchedStart(void* voice, UINT32 flags, UINT32 operationSet) {
     if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
         record->starts += 1;
         record->playing = true;
+        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::Start, result));
     }
     return result;
 }
@@ -102,6 +223,7 @@ HRESULT WINAPI WatchedStop(void* voice, UINT32 flags, UINT32 operationSet) {
     if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
         record->stops += 1;
         record->playing = false;
+        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::Stop, result));
     }
     return result;
 }
@@ -112,6 +234,7 @@ void WINAPI WatchedDestroyVoice(void* voice) {
     if (record != nullptr) {
         record->destroyed = true;
         record->playing = false;
+        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::Destroy, S_OK));
     }
 }
 
@@ -126,14 +249,16 @@ HRESULT WINAPI WatchedCreateSourceVoice(void* engine, void** voice, const void* 
         std::memcpy(&made.format, format, sizeof made.format);
         made.flags = flags;
         made.maxFrequencyRatio = maxFrequencyRatio;
+        made.timeline.push_back(Stamped(AudioVoiceEvent::Kind::Create, result));
         TheWorld().audio.voices.push_back(made);
-        Watch<xaudio2::DestroyVoiceMethod>(*voice, xaudio2::kDestroyVoice, &WatchedDestroyVoice,
-                                           realDestroyVoice);
-        Watch<xaudio2::StartMethod>(*voice, xaudio2::kStart, &WatchedStart, realStart);
-        Watch<xaudio2::StopMethod>(*voice, xaudio2::kStop, &WatchedStop, realStop);
-        Watch<xaudio2::SubmitSourceBufferMethod>(*voice, xaudio2::kSubmitSourceBuffer,
-                                                 &WatchedSubmitSourceBuffer,
-                                                 realSubmitSourceBuffer);
+        Watch<SetVolumeMethod>(*voice, kSetVolume, &WatchedSetVolume, realSetVolume);
+        Watch<DestroyVoiceMethod>(*voice, kDestroyVoice, &WatchedDestroyVoice, realDestroyVoice);
+        Watch<StartMethod>(*voice, kStart, &WatchedStart, realStart);
+        Watch<StopMethod>(*voice, kStop, &WatchedStop, realStop);
+        Watch<SubmitSourceBufferMethod>(*voice, kSubmitSourceBuffer, &WatchedSubmitSourceBuffer,
+                                        realSubmitSourceBuffer);
+        Watch<SetFrequencyRatioMethod>(*voice, kSetFrequencyRatio, &WatchedSetFrequencyRatio,
+                                       realSetFrequencyRatio);
     }
     return result;
 }
@@ -154,11 +279,10 @@ HRESULT WINAPI WatchedCreateMasteringVoice(void* engine, void** voice, UINT32 ch
 void NoteEngine(void* engine, UINT32 flags, UINT32 processor) {
     TheWorld().audio.engines.push_back(
         AudioEngineRecord{static_cast<host::AudioEngine>(engine), flags, processor});
-    Watch<xaudio2::CreateMasteringVoiceMethod>(engine, xaudio2::kCreateMasteringVoice,
-                                               &WatchedCreateMasteringVoice,
-                                               realCreateMasteringVoice);
-    Watch<xaudio2::CreateSourceVoiceMethod>(engine, xaudio2::kCreateSourceVoice,
-                                            &WatchedCreateSourceVoice, realCreateSourceVoice);
+    Watch<CreateMasteringVoiceMethod>(engine, kCreateMasteringVoice, &WatchedCreateMasteringVoice,
+                                      realCreateMasteringVoice);
+    Watch<CreateSourceVoiceMethod>(engine, kCreateSourceVoice, &WatchedCreateSourceVoice,
+                                   realCreateSourceVoice);
 }
 
 HRESULT WINAPI WatchedCreateWithVersionInfo(void** engine, UINT32 flags, UINT32 processor,
@@ -195,12 +319,12 @@ FARPROC WINAPI WatchingGetProcAddress(HMODULE module, LPCSTR name) {
         return real;
     }
     if (std::strcmp(name, "XAudio2CreateWithVersionInfo") == 0) {
-        realCreateWithVersionInfo = FunctionCast<xaudio2::CreateWithVersionInfo>(real);
+        realCreateWithVersionInfo = FunctionCast<CreateWithVersionInfoEntry>(real);
         NoteLibrary(module);
         return FunctionCast<FARPROC>(&WatchedCreateWithVersionInfo);
     }
     if (std::strcmp(name, "XAudio2Create") == 0) {
-        realCreate = FunctionCast<xaudio2::Create>(real);
+        realCreate = FunctionCast<CreateEntry>(real);
         NoteLibrary(module);
         return FunctionCast<FARPROC>(&WatchedCreate);
     }

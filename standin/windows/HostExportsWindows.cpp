@@ -1,6 +1,8 @@
-// The stand-in script host as a Windows library. The plug-in finds the host's functions by
-// their decorated names, which ScriptHookRDR2.def maps to the plain functions below; the
-// runner drives the session through the test-only entry points after them.
+// The stand-in script host as a Windows library. The plug-in imports the host's functions by
+// their decorated names, which the library's exports (ScriptHookRDR2.def.in) map to the plain
+// functions below; the runner drives the session through the test-only entry points after
+// them. The plug-in's entry may register before the runner opens a session, when it was
+// loaded first: the scheduler and the keyboard handler keep what it registered until then.
 #include "platform/Host.h"
 
 #include <windows.h>
@@ -161,6 +163,16 @@ int StandInDescribeAudio(char* text, int size) {
         if (line.empty()) {
             line = "no audio calls seen";
         }
+        // What the watcher saw set on the source voices (a method the plug-in reaches
+        // through another slot than XAudio2's own is never seen).
+        std::size_t volumes = 0, ratios = 0;
+        for (const auto& voice : audio.voices) {
+            volumes += voice.volumes.size();
+            ratios += voice.frequencyRatios.size();
+        }
+        line += "; " + std::to_string(audio.voices.size()) + " source voices, " +
+                std::to_string(volumes) + " volumes and " + std::to_string(ratios) +
+                " frequency ratios set";
         for (const auto& engine : audio.engines) {
             line += "; engine flags " + std::to_string(engine.flags) + ", processor " +
                     std::to_string(engine.processor);

@@ -1,5 +1,5 @@
 // The test-only entry points of the Windows stand-in script host, for addon-runner. They are
-// exported by plain names beside the script host's own (ScriptHookRDR2.def); the game's
+// exported by plain names beside the script host's own (ScriptHookRDR2.def.in); the game's
 // script host has none of them and the plug-in never looks for them.
 #pragma once
 

@@ -1,8 +1,9 @@
-// The decorated names the plug-in binds the script host by, read back by an independent
-// demangler (llvm-undname) and compared with the host's documented signatures; and the
-// stand-in host library exports exactly these names.
+// The decorated names the plug-in imports the script host's functions by, as the one list
+// of them (src/platform/windows/ScriptHookRDR2.def) writes them: read back by an independent
+// demangler (llvm-undname) and compared with the host's documented signatures.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -10,8 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "platform/windows/ScriptHostNames.h"
+#include <vector>
 
 namespace {
 
@@ -36,11 +36,32 @@ const std::map<std::string, std::string> kDocumentedSignatures = {
     {"getGlobalPtr", "unsigned __int64 * __cdecl getGlobalPtr(int)"},
 };
 
+// One import: the plain name the plug-in declares it by, and the decorated name it is
+// imported under.
+struct Import {
+    std::string plain;
+    std::string decorated;
+};
+
+std::vector<Import> ReadImports() {
+    std::ifstream def(ADDON_SCRIPT_HOST_DEF);
+    EXPECT_TRUE(def.is_open()) << ADDON_SCRIPT_HOST_DEF;
+    std::vector<Import> imports;
+    const std::regex row("^\\s*(\\w+)\\s*==\\s*\"([^\"]+)\"");
+    std::string line;
+    while (std::getline(def, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, row)) {
+            imports.push_back({match[1].str(), match[2].str()});
+        }
+    }
+    return imports;
+}
+
 // The function's own name: what a decorated name holds between '?' and "@@".
 std::string FunctionOf(const std::string& decorated) {
     return decorated.substr(1, decorated.find("@@") - 1);
 }
-
 std::string Demangle(const std::string& decorated) {
     const std::string input = ::testing::TempDir() + "/script-host-name.txt";
     std::ofstream(input) << decorated << "\n";
@@ -69,33 +90,28 @@ std::string Demangle(const std::string& decorated) {
 
 TEST(ScriptHostNames, DemangleToTheHostsDocumentedSignatures) {
     std::set<std::string> functions;
-    for (const char* decorated : scripthost::kAllExports) {
-        const std::string function = FunctionOf(decorated);
+    for (const Import& import : ReadImports()) {
+        const std::string function = FunctionOf(import.decorated);
         functions.insert(function);
         const auto documented = kDocumentedSignatures.find(function);
         ASSERT_NE(documented, kDocumentedSignatures.end()) << function << " is not a host function";
-        EXPECT_EQ(Demangle(decorated), documented->second) << decorated;
+        EXPECT_EQ(Demangle(import.decorated), documented->second) << import.decorated;
     }
     EXPECT_EQ(functions.size(), kDocumentedSignatures.size()) << "every function, once";
 }
 
-TEST(ScriptHostNames, TheStandInHostLibraryExportsExactlyThem) {
-    // tests/unit/ -> the checkout's root.
-    const std::string root = std::regex_replace(__FILE__, std::regex("tests/unit/[^/]*$"), "");
-    std::ifstream def(root + "standin/windows/ScriptHookRDR2.def");
-    ASSERT_TRUE(def.is_open()) << root;
-    std::multiset<std::string> exported;
-    const std::regex quoted("^\\s*\"(\\?[^\"]+)\"");
-    std::string line;
-    while (std::getline(def, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, quoted)) {
-            exported.insert(match[1].str());
-        }
+// The plug-in declares each function by its plain name, and the stand-in host gives each
+// decorated name to its function of the same name: a plain name paired with another
+// function's decorated name (nativeInit and nativePush64 share a signature) would call the
+// wrong one with no type to tell.
+TEST(ScriptHostNames, EachPlainNameIsItsFunctions) {
+    const std::vector<Import> imports = ReadImports();
+    ASSERT_FALSE(imports.empty());
+    for (const Import& import : imports) {
+        std::string function = FunctionOf(import.decorated);
+        function[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(function[0])));
+        EXPECT_EQ(import.plain, "ScriptHost" + function) << import.decorated;
     }
-    const std::multiset<std::string> names(std::begin(scripthost::kAllExports),
-                                           std::end(scripthost::kAllExports));
-    EXPECT_EQ(exported, names);
 }
 
 }  // namespace

@@ -2,13 +2,21 @@
 // loads the stand-in script host (ScriptHookRDR2.dll, beside it), then lets the session load
 // AddonVehicles.asi through LoadLibraryA, as the game's script host loads its plug-ins, so
 // that the Windows loader runs the plug-in's entry. It starts in the game's folder.
+//
+// With --plugin-first it loads nothing but AddonVehicles.asi, as an ASI loader does, which
+// knows nothing of the script host: the plug-in's own imports must bring the host in, and its
+// entry registers with it before any session exists. The session then takes that module as
+// its first load.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "RunnerApi.h"
 
@@ -21,10 +29,19 @@ void Usage() {
     std::printf(
         "usage: addon-runner [options] SCRIPT\n"
         "  --config FILE   vehicle configuration, copied to vehicleconfig.json here\n"
-        "  --step MS       frame step in milliseconds (default 16)\n");
+        "  --step MS       frame step in milliseconds (default 16)\n"
+        "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n"
+        "  --forge-audio-keep  point the plug-in's audio keep variable at a block that is\n"
+        "                  not one of its own, which it must leave alone\n");
 }
 
+// The plug-in an ASI loader mapped before the session existed: the session's first load.
+HMODULE preloaded = nullptr;
+
 void* LoadPlugin(const char* path) {
+    if (preloaded != nullptr) {
+        return std::exchange(preloaded, nullptr);
+    }
     HMODULE module = LoadLibraryA(path);
     if (module == nullptr) {
         std::printf("addon-runner: cannot load %s: error %lu\n", path, GetLastError());
@@ -68,14 +85,67 @@ bool BindHost(HMODULE library, HostApi& api) {
            Bind(library, "StandInCloseSession", api.closeSession);
 }
 
+std::string PathOf(HMODULE module) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, sizeof path);
+    return path;
+}
+
+// What an ASI loader does: LoadLibrary on the plug-in alone. Answers the host library the
+// plug-in brought in, held by a reference of our own (the script's unload frees the plug-in's),
+// or null.
+HMODULE LoadPluginAlone() {
+    preloaded = LoadLibraryA(kPlugin);
+    if (preloaded == nullptr) {
+        // The Windows loader's own answer when an import cannot be resolved.
+        std::printf("addon-runner: cannot load %s: error %lu\n", kPlugin, GetLastError());
+        return nullptr;
+    }
+    HMODULE host = nullptr;
+    if (!GetModuleHandleExA(0, kHostLibrary, &host)) {
+        std::printf("addon-runner: loading %s alone did not bring in %s\n", kPlugin, kHostLibrary);
+        FreeLibrary(std::exchange(preloaded, nullptr));
+        return nullptr;
+    }
+    std::printf("%s brought in %s from %s\n", kPlugin, kHostLibrary, PathOf(host).c_str());
+    return host;
+}
+
+// A forged audio keep: the plug-in's layout number in its first field, so only the check
+// that the block lies in the process's heap can refuse it. Anything else written here means
+// the plug-in took it for its own.
+struct ForgedKeep {
+    std::uint32_t layout = 1;
+    unsigned char rest[512] = {};
+} forgedKeep;
+
+void ForgeAudioKeep() {
+    char name[64], value[32];
+    std::snprintf(name, sizeof name, "AddonVehiclesAudioKeep%lu", GetCurrentProcessId());
+    std::snprintf(value, sizeof value, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&forgedKeep)));
+    SetEnvironmentVariableA(name, value);
+}
+
+bool ForgedKeepUntouched() {
+    const ForgedKeep pristine;
+    return forgedKeep.layout == pristine.layout &&
+           std::memcmp(forgedKeep.rest, pristine.rest, sizeof pristine.rest) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scriptPath, configFile;
     unsigned long step = 16;
+    bool pluginFirst = false, forgeKeep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
+        if (arg == "--plugin-first") {
+            pluginFirst = true;
+        } else if (arg == "--forge-audio-keep") {
+            forgeKeep = true;
+        } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--config") {
                 configFile = value;
@@ -110,9 +180,14 @@ int main(int argc, char** argv) {
     std::stringstream script;
     script << file.rdbuf();
 
-    HMODULE host = LoadLibraryA(kHostLibrary);
+    if (forgeKeep) {
+        ForgeAudioKeep();
+    }
+    HMODULE host = pluginFirst ? LoadPluginAlone() : LoadLibraryA(kHostLibrary);
     if (host == nullptr) {
-        std::printf("addon-runner: cannot load %s: error %lu\n", kHostLibrary, GetLastError());
+        if (!pluginFirst) {
+            std::printf("addon-runner: cannot load %s: error %lu\n", kHostLibrary, GetLastError());
+        }
         return 2;
     }
     HostApi api{};
@@ -159,6 +234,12 @@ int main(int argc, char** argv) {
     char audio[1024] = {};
     api.describeAudio(audio, sizeof audio);
     std::printf("audio: %s\n", audio);
+
+    if (forgeKeep) {
+        const bool untouched = ForgedKeepUntouched();
+        std::printf("the forged audio keep was %s\n", untouched ? "left alone" : "used");
+        ok = ok && untouched;
+    }
 
     const int violations = api.closeSession();
     if (violations != 0) {

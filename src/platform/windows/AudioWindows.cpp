@@ -71,8 +71,13 @@ host::AudioKeep* FindOrMakeKeep() {
     const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
     if (length > 0 && length < sizeof value) {
         auto* found = reinterpret_cast<host::AudioKeep*>(std::strtoull(value, nullptr, 16));
-        // Written by a build of another layout: left as it is, and a new one made.
-        if (found != nullptr && found->layout == host::kAudioKeepLayout) {
+        // Ours only if it is a block of this process's heap, big enough, that says our layout:
+        // anything else (forged, stale, or a build of another layout's) is left as it is and a
+        // new one made. The heap is asked before anything is read through the address.
+        HANDLE heap = GetProcessHeap();
+        if (found != nullptr && HeapValidate(heap, 0, found) &&
+            HeapSize(heap, 0, found) >= sizeof(host::AudioKeep) &&
+            found->layout == host::kAudioKeepLayout) {
             return found;
         }
     }
