@@ -65,6 +65,9 @@ std::string WorldLogLine(const World& world, const nlohmann::json* config) {
     line["camera"] = {{"position", Triple(CameraPosition(world))},
                       {"rotation", Triple(Vec3{world.camera.pitch, world.camera.roll,
                                                world.camera.yaw})}};
+    // The planes things rest on; null water: none.
+    line["ground"] = Number(world.ground.height);
+    line["water"] = world.water.present ? Number(world.water.height) : nlohmann::ordered_json();
     const auto roles = EntityRoles(world, config);
     auto entities = nlohmann::ordered_json::array();
     for (const auto& [handle, entity] : world.entities.all) {
