@@ -11,15 +11,16 @@ const frames = session.frames;
 
 // The fields of one entity in a frame (make-viewer.mjs writes them in this order).
 const E = { handle: 0, kind: 1, role: 2, model: 3, pos: 4, rot: 7, vel: 10, visible: 13, parent: 14, offset: 15, attachRot: 18 };
+const pick = (item, at) => [item[at], item[at + 1], item[at + 2]];
 
 // Shapes by role: the stand-in has no model geometry, so each role takes a nominal size. Every
 // shape is centred on its entity's position, in the entity's own axes (x right, y forward, z up).
 const ROLES = {
     base: { colour: 0x8a8f98, size: 'box 2.0 × 4.4 × 1.4 m (ghosted while hidden)' },
     body: { colour: 0x4670c8, size: 'box 1.8 × 3.6 × 0.8 m' },
-    wheel: { colour: 0x1d1d1d, size: 'cylinder ⌀0.7 × 0.22 m, its axle along x' },
-    propeller: { colour: 0x00967f, size: 'two blades 1.8 m, turning about y' },
-    rotor: { colour: 0x00967f, size: 'two blades 5.0 m, turning about z' },
+    wheel: { colour: 0x1d1d1d, size: 'cylinder ⌀0.7 × 0.22 m about its axle', spin: 'x' },
+    propeller: { colour: 0x00967f, size: 'two blades 1.8 m', spin: 'y' },
+    rotor: { colour: 0x00967f, size: 'two blades 5.0 m', spin: 'z' },
     door: { colour: 0xa03ca0, size: 'panel 1.2 × 0.08 × 1.6 m' },
     thruster: { colour: 0xc85028, size: 'nacelle ⌀0.7 × 1.6 m along z' },
     turret: { colour: 0x5a7828, size: 'box 1.6 × 1.6 × 0.6 m, gun 2.2 m along y' },
@@ -102,13 +103,18 @@ function figure(width, height, colour) {
     g.add(trunk, head, nose);
     return g;
 }
+// Blades lie across the axis they spin about; one tip is light, so the turn shows frame to
+// frame.
 function blades(span, chord, spinAxis, colour) {
     const g = new THREE.Group();
-    // Blades lie across the spin axis; one tip is light, so the turn shows frame to frame.
-    const along = spinAxis === 'z' ? [span, chord, 0.05] : [span, 0.05, chord];
-    const blade = box(...along, colour);
-    const tip = box(along[0] * 0.18, along[1] * 1.05, along[2] * 1.05, 0xf4f4f4);
-    tip.position.x = span * 0.41;
+    const long = spinAxis === 'x' ? 1 : 0;  // the blade's length along x, or along y when x is the axle
+    const size = [0.05, 0.05, 0.05];
+    size[long] = span;
+    size[3 - long - 'xyz'.indexOf(spinAxis)] = chord;
+    const blade = box(...size, colour);
+    const tipSize = size.map((v, i) => (i === long ? v * 0.18 : v * 1.05));
+    const tip = box(...tipSize, 0xf4f4f4);
+    tip.position.setComponent(long, span * 0.41);
     const hub = cylinder(chord * 0.9, 0.2, spinAxis, 0x333333);
     g.add(blade, tip, hub);
     return g;
@@ -124,15 +130,18 @@ const SHAPES = {
         g.add(hull, nose);
         return g;
     },
-    wheel: () => {
+    wheel: (axle) => {
         const g = new THREE.Group();
-        g.add(cylinder(0.35, 0.22, 'x', ROLES.wheel.colour));
-        const spoke = box(0.24, 0.62, 0.1, 0xe8e8e8);  // shows the wheel turning
-        g.add(spoke);
+        g.add(cylinder(0.35, 0.22, axle, ROLES.wheel.colour));
+        // A spoke across the face shows the wheel turning.
+        const size = [0.62, 0.62, 0.62];
+        size['xyz'.indexOf(axle)] = 0.24;
+        size[axle === 'z' ? 0 : 2] = 0.1;
+        g.add(box(...size, 0xe8e8e8));
         return g;
     },
-    propeller: () => blades(1.8, 0.16, 'y', ROLES.propeller.colour),
-    rotor: () => blades(5.0, 0.25, 'z', ROLES.rotor.colour),
+    propeller: (axis) => blades(1.8, 0.16, axis, ROLES.propeller.colour),
+    rotor: (axis) => blades(5.0, 0.25, axis, ROLES.rotor.colour),
     door: () => box(1.2, 0.08, 1.6, ROLES.door.colour),
     thruster: () => cylinder(0.35, 1.6, 'z', ROLES.thruster.colour),
     turret: () => {
@@ -159,8 +168,37 @@ const shown = new Map();  // handle -> { group, role, item }
 const entityRoot = new THREE.Group();
 scene.add(entityRoot);
 
+// What a wheel, rotor or propeller turns about: the angle of its attachment that changes the
+// most over the session (a tail rotor spins about x, a main rotor about z), else its role's
+// usual axis.
+const spinAxes = new Map();
+{
+    const turned = new Map();
+    const last = new Map();
+    for (const f of frames) {
+        for (const item of f.e) {
+            if (!ROLES[S[item[E.role]]]?.spin || !item[E.parent]) continue;
+            const h = item[E.handle];
+            const r = pick(item, E.attachRot);
+            if (last.has(h)) {
+                const sum = turned.get(h) || [0, 0, 0];
+                last.get(h).forEach((v, i) => {
+                    const d = Math.abs(r[i] - v) % 360;
+                    sum[i] += Math.min(d, 360 - d);
+                });
+                turned.set(h, sum);
+            }
+            last.set(h, r);
+        }
+    }
+    for (const [h, sum] of turned) {
+        const most = sum.indexOf(Math.max(...sum));
+        if (sum[most] > 0) spinAxes.set(h, 'xyz'[most]);
+    }
+}
+
 function makeEntity(handle, role) {
-    const group = (SHAPES[role] || SHAPES.object)();
+    const group = (SHAPES[role] || SHAPES.object)(spinAxes.get(handle) || ROLES[role]?.spin);
     const g = group.isGroup ? group : new THREE.Group().add(group);
     g.userData.handle = handle;
     g.traverse((o) => {
@@ -189,7 +227,6 @@ function applyPose(object, p, r) {
     object.position.set(p[0], p[1], p[2]);
     object.rotation.set(r[0] * DEG, r[1] * DEG, r[2] * DEG, 'ZXY');
 }
-const pick = (item, at) => [item[at], item[at + 1], item[at + 2]];
 
 // Thin lines from each attached entity to what it rides on.
 const MAX_LINKS = 512;
@@ -381,6 +418,7 @@ function setPlaying(on) {
     playButton.innerHTML = playing ? '&#10073;&#10073; pause' : '&#9654; play';
     lastTime = null;
     carried = 0;
+    requestRender();
 }
 playButton.addEventListener('click', () => setPlaying(!playing));
 document.getElementById('back').addEventListener('click', () => { setPlaying(false); showFrame(current - 1); });
@@ -411,7 +449,16 @@ function writeStatus(f) {
     controlsLabel.textContent = f.c.length ? f.c.map((c) => S[c]).join(', ') : '(none)';
 }
 
+// Drawn when something changed, not at the display's rate: software WebGL is slow.
+let frameRequested = false;
+function requestRender() {
+    if (!frameRequested) {
+        frameRequested = true;
+        requestAnimationFrame(tick);
+    }
+}
 function tick(time) {
+    frameRequested = false;
     if (playing) {
         if (lastTime !== null) {
             carried += (time - lastTime) * Number(speedSelect.value);
@@ -424,11 +471,11 @@ function tick(time) {
             if (current >= frames.length - 1) setPlaying(false);
         }
         lastTime = time;
+        requestRender();
     }
-    if (controls.enabled) controls.update();
     render();
-    requestAnimationFrame(tick);
 }
+controls.addEventListener('change', requestRender);
 
 // ---- hover labels -----------------------------------------------------------------------
 const tip = document.getElementById('tip');
@@ -448,7 +495,9 @@ function hover(clientX, clientY) {
     const rect = renderer.domElement.getBoundingClientRect();
     pointer.set(((clientX - rect.left) / rect.width) * 2 - 1, -((clientY - rect.top) / rect.height) * 2 + 1);
     raycaster.setFromCamera(pointer, camera);
-    const hit = raycaster.intersectObjects(entityRoot.children, true).find((x) => x.object.visible);
+    // A solid shape before a ghost: the hidden base vehicle encloses the body.
+    const hits = raycaster.intersectObjects(entityRoot.children, true);
+    const hit = hits.find((x) => !x.object.material.transparent) || hits[0];
     if (!hit) {
         tip.style.display = 'none';
         return null;
@@ -468,7 +517,7 @@ function writeLegend() {
     for (const f of frames) for (const item of f.e) present.add(S[item[E.role]]);
     const hex = (c) => '#' + c.toString(16).padStart(6, '0');
     const rows = Object.entries(ROLES).filter(([role]) => present.has(role))
-        .map(([role, r]) => `<div><span class="swatch" style="background:${hex(r.colour)}"></span><b>${role}</b>: ${r.size}</div>`);
+        .map(([role, r]) => `<div><span class="swatch" style="background:${hex(r.colour)}"></span><b>${role}</b>: ${r.size}${r.spin ? ', turning about the axis its attachment turns' : ''}</div>`);
     document.getElementById('legend').innerHTML = `<details open><summary><b>${document.title.replace(/&/g, '&amp;').replace(/</g, '&lt;')}</b>: legend</summary>${rows.join('')}` +
         '<div class="note">Sizes are nominal (the simulator has no model geometry); each shape is centred where the log puts its entity, in its own axes. ' +
         'Thin lines join parts to what they ride on; coloured lines are paths; orange flashes are explosions; the white arrow is the game camera. ' +
@@ -541,5 +590,4 @@ window.viewerProbe = {
 writeLegend();
 resize();
 showFrame(0);
-requestAnimationFrame(tick);
 window.viewerProbe.ready = true;
