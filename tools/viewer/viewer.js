@@ -57,14 +57,24 @@ scene.add(sun);
 
 // The ground, its metre grid (and a ten-metre one further out), the water and the axes.
 const ground = new THREE.Mesh(new THREE.PlaneGeometry(6000, 6000),
-    // Pushed back in depth, so the grid lying on it always shows.
-    new THREE.MeshLambertMaterial({ color: 0xa9b79a, polygonOffset: true, polygonOffsetFactor: 2, polygonOffsetUnits: 2 }));
+    // Drawn first and leaving no depth: the bottom of everything, so its grid always shows
+    // (software renderers interpolate depth over a plane this size too coarsely).
+    new THREE.MeshLambertMaterial({ color: 0xa9b79a, depthWrite: false }));
+ground.renderOrder = -1;
 scene.add(ground);
+// A square grid in the x-y plane, each line cut into short pieces: a line one of whose ends
+// lies behind the camera is dropped whole by some software renderers.
 function grid(size, step, colour, opacity) {
-    const g = new THREE.GridHelper(size, size / step, colour, colour);
-    g.rotation.x = Math.PI / 2;  // GridHelper lies in x-z; the world's ground is x-y
-    g.material.transparent = true;
-    g.material.opacity = opacity;
+    const half = size / 2, piece = step * 5;
+    const points = [];
+    for (let k = -half; k <= half; k += step) {
+        for (let a = -half; a < half; a += piece) {
+            points.push(a, k, 0, a + piece, k, 0, k, a, 0, k, a + piece, 0);
+        }
+    }
+    const geometry = new THREE.BufferGeometry();
+    geometry.setAttribute('position', new THREE.Float32BufferAttribute(points, 3));
+    const g = new THREE.LineSegments(geometry, new THREE.LineBasicMaterial({ color: colour, transparent: true, opacity, depthWrite: false }));
     g.userData.step = step;
     scene.add(g);
     return g;
@@ -355,7 +365,7 @@ function showFrame(i) {
     focus = chosen ? { handle: chosen.item[E.handle], position: new THREE.Vector3(...pick(chosen.item, E.pos)), yaw: chosen.item[E.rot + 2] * DEG, item: chosen.item } : null;
     for (const g of grids) {
         const c = focus ? focus.position : new THREE.Vector3();
-        g.position.set(Math.round(c.x / (g.userData.step * 10)) * g.userData.step * 10, Math.round(c.y / (g.userData.step * 10)) * g.userData.step * 10, f.g + 0.005);
+        g.position.set(Math.round(c.x / (g.userData.step * 10)) * g.userData.step * 10, Math.round(c.y / (g.userData.step * 10)) * g.userData.step * 10, f.g);
     }
     ground.position.x = water.position.x = focus ? focus.position.x : 0;
     ground.position.y = water.position.y = focus ? focus.position.y : 0;
