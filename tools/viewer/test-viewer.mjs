@@ -172,14 +172,22 @@ async function checkScreenshot(page, name, png) {
         canvas.height = image.height;
         const context = canvas.getContext('2d');
         context.drawImage(image, 0, 0);
+        // The 3D view without the legend over it, whose text has colours of its own.
         const view = document.getElementById('view').getBoundingClientRect();
-        const pixels = context.getImageData(view.left, view.top, view.width, view.height).data;
+        const legend = document.getElementById('legend').getBoundingClientRect();
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
         const counts = new Map();
-        for (let i = 0; i < pixels.length; i += 4) {
-            const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-            counts.set(key, (counts.get(key) || 0) + 1);
+        let total = 0;
+        for (let y = Math.ceil(view.top); y < Math.floor(view.bottom); ++y) {
+            for (let x = Math.ceil(view.left); x < Math.floor(view.right); ++x) {
+                if (x >= legend.left && x < legend.right && y >= legend.top && y < legend.bottom) continue;
+                const i = (y * image.width + x) * 4;
+                const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+                counts.set(key, (counts.get(key) || 0) + 1);
+                ++total;
+            }
         }
-        return { colours: counts.size, commonest: Math.max(...counts.values()) / (pixels.length / 4) };
+        return { colours: counts.size, commonest: Math.max(...counts.values()) / total };
     }, png.toString('base64'));
     if (result.colours < 50 || result.commonest > 0.9) {
         fail(name, `the screenshot looks blank: ${result.colours} colours, the commonest covers ${(result.commonest * 100).toFixed(0)}%`);
