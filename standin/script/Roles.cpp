@@ -93,7 +93,8 @@ std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohma
             roles[root->handle] = "base";
         }
     }
-    std::map<std::int32_t, std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>>>
+    std::map<std::int32_t,
+             std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>>>
         placedByBase;
     for (const auto& [handle, entity] : world.entities.all) {
         if (!entity.exists || roles.count(handle) != 0) {
@@ -109,9 +110,9 @@ std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohma
         }
         if (!onVehicle) {
             const std::string model = ModelNameOf(world, entity.model);
-            roles[handle] = model.find("barrel") != std::string::npos
-                                ? "barrel"
-                                : entity.kind == EntityKind::Vehicle ? "vehicle" : "object";
+            roles[handle] = model.find("barrel") != std::string::npos ? "barrel"
+                            : entity.kind == EntityKind::Vehicle      ? "vehicle"
+                                                                      : "object";
             continue;
         }
         // Roles: a part sits at an offset its entry lists under a key that names the role.

@@ -54,8 +54,8 @@ std::string SvgEscape(const std::string& text);
 std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohmann::json* config);
 
 // One JSON line for the world log: the frame, its tick, the controls held, the gameplay
-// camera, the ground and water heights, and every entity that exists, with its role (EntityRoles on `config`), model,
-// position, rotation, velocity, visibility and attachment.
+// camera, the ground and water heights, and every entity that exists, with its role (EntityRoles on
+// `config`), model, position, rotation, velocity, visibility and attachment.
 std::string WorldLogLine(const World& world, const nlohmann::json* config = nullptr);
 
 }  // namespace standin

@@ -62,9 +62,9 @@ std::string WorldLogLine(const World& world, const nlohmann::json* config) {
         }
     }
     line["controls"] = std::move(controls);
-    line["camera"] = {{"position", Triple(CameraPosition(world))},
-                      {"rotation", Triple(Vec3{world.camera.pitch, world.camera.roll,
-                                               world.camera.yaw})}};
+    line["camera"] = {
+        {"position", Triple(CameraPosition(world))},
+        {"rotation", Triple(Vec3{world.camera.pitch, world.camera.roll, world.camera.yaw})}};
     // The planes things rest on; null water: none.
     line["ground"] = Number(world.ground.height);
     line["water"] = world.water.present ? Number(world.water.height) : nlohmann::ordered_json();

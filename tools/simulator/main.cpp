@@ -203,9 +203,8 @@ int main(int argc, char** argv) {
             session.world().audio.engineResult = standin::kAudioFailed;
         }
         if (worldLog.is_open()) {
-            session.OnFrameEnd([&] {
-                worldLog << standin::WorldLogLine(session.world(), roles) << '\n';
-            });
+            session.OnFrameEnd(
+                [&] { worldLog << standin::WorldLogLine(session.world(), roles) << '\n'; });
         }
         std::cout << "session: screen " << options.screenWidth << "x" << options.screenHeight
                   << ", frame step " << options.frameStepMs << " ms" << std::endl;

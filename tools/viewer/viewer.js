@@ -20,7 +20,7 @@ const ROLES = {
     body: { colour: 0x4670c8, size: 'box 1.8 × 3.6 × 0.8 m' },
     wheel: { colour: 0x1d1d1d, size: 'cylinder ⌀0.7 × 0.22 m about its axle', spin: 'x' },
     propeller: { colour: 0x00967f, size: 'two blades 1.8 m', spin: 'y' },
-    rotor: { colour: 0x00967f, size: 'two blades 5.0 m', spin: 'z' },
+    rotor: { colour: 0x00967f, size: 'two blades 5.0 m (1.6 m about a level axis)', spin: 'z' },
     door: { colour: 0xa03ca0, size: 'panel 1.2 × 0.08 × 1.6 m' },
     thruster: { colour: 0xc85028, size: 'nacelle ⌀0.7 × 1.6 m along z' },
     turret: { colour: 0x5a7828, size: 'box 1.6 × 1.6 × 0.6 m, gun 2.2 m along y' },
@@ -151,7 +151,8 @@ const SHAPES = {
         return g;
     },
     propeller: (axis) => blades(1.8, 0.16, axis, ROLES.propeller.colour),
-    rotor: (axis) => blades(5.0, 0.25, axis, ROLES.rotor.colour),
+    // A rotor turning about a level axis is a tail rotor: smaller.
+    rotor: (axis) => (axis === 'z' ? blades(5.0, 0.25, axis, ROLES.rotor.colour) : blades(1.6, 0.16, axis, ROLES.rotor.colour)),
     door: () => box(1.2, 0.08, 1.6, ROLES.door.colour),
     thruster: () => cylinder(0.35, 1.6, 'z', ROLES.thruster.colour),
     turret: () => {
