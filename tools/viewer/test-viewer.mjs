@@ -72,6 +72,13 @@ async function checkFrame(page, name, frame) {
     if (drawn !== frame.entities.length) {
         fail(name, `frame ${frame.frame}: ${drawn} entities drawn, the log has ${frame.entities.length}`);
     }
+    // A line from each attached entity to its parent; the controls held, by name.
+    const handles = new Set(frame.entities.map((e) => e.handle));
+    const attached = frame.entities.filter((e) => handles.has(e.attachedTo)).length;
+    const [links, held] = await page.evaluate(() => [window.viewerProbe.links(), window.viewerProbe.heldControls()]);
+    if (links !== attached) fail(name, `frame ${frame.frame}: ${links} attachment lines, the log has ${attached} attached entities`);
+    const wantHeld = (frame.controls || []).length ? frame.controls.join(', ') : '(none)';
+    if (held !== wantHeld) fail(name, `frame ${frame.frame}: the controls shown are "${held}", the log has "${wantHeld}"`);
     const shapes = await page.evaluate((handles) => handles.map((h) => window.viewerProbe.entity(h)), frame.entities.map((e) => e.handle));
     frame.entities.forEach((e, i) => {
         const s = shapes[i];
@@ -222,6 +229,24 @@ async function checkPage(browser, outDir, worldPath, drives) {
         await checkFrame(page, name, log[Math.round((i * (log.length - 1)) / (samples - 1))]);
     }
     if (drives) await checkDrives(page, name, log);
+
+    // Each explosion flashes where it happened from its frame on; each free vehicle's path
+    // has a point for every frame it was in, up to the one shown.
+    const blast = log.find((f) => (f.explosions || []).length);
+    if (blast) {
+        await page.evaluate((f) => window.viewerProbe.setFrame(f), blast.frame);
+        const flashes = await page.evaluate(() => window.viewerProbe.flashes());
+        for (const x of blast.explosions) {
+            if (!flashes.some((at) => distance(at, x.at) <= POSITION_TOLERANCE)) fail(name, `frame ${blast.frame}: no flash at ${x.at}`);
+        }
+    }
+    const middle = log[Math.floor(log.length / 2)];
+    await page.evaluate((f) => window.viewerProbe.setFrame(f), middle.frame);
+    for (const e of middle.entities.filter((x) => x.kind === 'vehicle' && !x.attachedTo)) {
+        const want = log.filter((f) => f.frame <= middle.frame && f.entities.some((x) => x.handle === e.handle && !x.attachedTo)).length;
+        const got = await page.evaluate((h) => window.viewerProbe.trailLength(h), e.handle);
+        if (got !== want) fail(name, `frame ${middle.frame}: the path of vehicle ${e.handle} has ${got} points, the log ${want}`);
+    }
 
     // Hovering over the body (or else any solid entity) names its role, model and handle.
     const pickFrame = log.find((f) => f.entities.some((e) => e.role === 'body')) || log[log.length - 1];

@@ -590,6 +590,7 @@ window.viewerProbe = {
         };
     },
     handles: () => [...shown.keys()],
+    links: () => linkGeometry.drawRange.count / 2,
     trailLength: (handle) => (trails.has(handle) ? trails.get(handle).line.geometry.drawRange.count : 0),
     flashes: () => explosions.filter((x) => x.flash.visible).map((x) => x.at),
     heldControls: () => controlsLabel.textContent,
