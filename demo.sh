@@ -37,6 +37,14 @@ build/linux-debug/addon-sim \
 python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
     car plane jet heli osprey tank boat || status=$?
 
+# Both sessions replayed in 3D: each one HTML page, three.js and the frames inside, that
+# opens from disk (tools/viewer/).
+scripts/install-viewer-deps.sh
+node tools/viewer/make-viewer.mjs demo-out/vehicles-world.jsonl demo-out/vehicles.html \
+    --title "Vehicles: one of each type" || status=$?
+node tools/viewer/make-viewer.mjs demo-out/drives-world.jsonl demo-out/drives.html \
+    --title "Drives" || status=$?
+
 # The engine sound of a car: start clip, idle loop revving with the throttle, stop clip, with
 # a full sound folder of generated clips; what the voices played, to listen to, and a plot of
 # the idle loop's volume and pitch.
@@ -61,6 +69,7 @@ echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace
 echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
 echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voices played) and demo-out/engine-sound.svg"
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
+echo "Wrote demo-out/vehicles.html and demo-out/drives.html (open them in a browser, straight from the folder)"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
 
 # The folder a player copies into the game's folder.

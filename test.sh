@@ -26,6 +26,9 @@ ctest --preset linux-tsan
 # Whole sessions whose native call traces are checked in.
 scripts/golden.sh build/linux-asan
 
+# A viewer page built from a fresh session, checked in headless Chromium.
+scripts/test-viewer.sh build/linux-asan
+
 # The Windows build in a real Windows process, under Wine.
 scripts/wine-smoke.sh
 

@@ -272,6 +272,7 @@ const std::vector<Verb>& Verbs() {
          },
          [](const ScriptCommand& c, Context& x) {
              const std::uint32_t control = ControlFromName(c.words[1]);
+             x.world.input.names.emplace(control, c.words[1]);
              if (c.words[0] == "tap") {
                  x.session.TapControl(control);
              } else {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,8 +45,17 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
 std::string ConvertSvgToPng(const std::string& svgPath);
 std::string SvgEscape(const std::string& text);
 
-// One JSON line for the world log: the frame, its tick and every entity that exists, with
-// its model, position, rotation, velocity, visibility and attachment.
-std::string WorldLogLine(const World& world);
+// The role of every entity that exists: an add-on vehicle's "base" (a game vehicle with
+// something riding on it), its "body" and parts as the vehicle's entry in `config` (the
+// vehicleconfig.json document, or null) places them by the offsets it lists ("wheel",
+// "exhaust", "light", "propeller", "rotor", "door", "thruster", "turret"; "part" when no
+// key names its offset), the "driver" figure riding on it, the "player", placed "barrel"s,
+// and otherwise "ped", "vehicle" or "object".
+std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohmann::json* config);
+
+// One JSON line for the world log: the frame, its tick, the controls held, the gameplay
+// camera, the ground and water heights, and every entity that exists, with its role (EntityRoles on
+// `config`), model, position, rotation, velocity, visibility and attachment.
+std::string WorldLogLine(const World& world, const nlohmann::json* config = nullptr);
 
 }  // namespace standin

@@ -22,66 +22,6 @@ struct Part {
     std::string model;
 };
 
-// The role an offsets key gives the parts it places, by the words of its name.
-std::string RoleOfKey(const std::string& key) {
-    static const std::pair<const char*, const char*> kWords[] = {
-        {"attachOffsets", "body"}, {"Wheel", "wheel"},      {"exhaust", "exhaust"},
-        {"headlight", "light"},    {"brakelight", "light"}, {"propeller", "propeller"},
-        {"thruster", "thruster"},  {"blade", "rotor"},      {"door", "door"},
-        {"tanktop", "turret"},
-    };
-    for (const auto& [word, role] : kWords) {
-        if (key == word ||
-            (std::string(word) != "attachOffsets" && key.find(word) != std::string::npos)) {
-            return role;
-        }
-    }
-    return "";
-}
-
-// Every (x, y) an offsets value names: an object with x and y, an array of such objects,
-// or an array of numbers whose first two are x and y.
-void CollectOffsets(const nlohmann::json& value, std::vector<std::pair<float, float>>& out) {
-    auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<double>() : NAN; };
-    if (value.is_object() && value.contains("x") && value.contains("y")) {
-        out.emplace_back(static_cast<float>(number(value["x"])),
-                         static_cast<float>(number(value["y"])));
-    } else if (value.is_array() && value.size() >= 2 && value[0].is_number()) {
-        out.emplace_back(static_cast<float>(number(value[0])),
-                         static_cast<float>(number(value[1])));
-    } else if (value.is_array()) {
-        for (const auto& element : value) {
-            CollectOffsets(element, out);
-        }
-    }
-}
-
-// The vehicle entry whose body model is among the parts, if the configuration has one.
-const nlohmann::json* EntryOf(const nlohmann::json* config, const std::vector<Part>& parts) {
-    if (config == nullptr || !config->is_object() || !config->contains("Config")) {
-        return nullptr;
-    }
-    const nlohmann::json& root = (*config)["Config"];
-    if (!root.is_object() || !root.contains("Vehicles") || !root["Vehicles"].is_object()) {
-        return nullptr;
-    }
-    const nlohmann::json& vehicles = root["Vehicles"];
-    for (const auto& part : parts) {
-        // The body rides on the base vehicle; the base's own model may be another entry's body.
-        if (part.role == "base") {
-            continue;
-        }
-        for (const auto& [name, entry] : vehicles.items()) {
-            if (entry.is_object() && entry.contains("objectModel") &&
-                entry["objectModel"].is_string() &&
-                HashOfName(entry["objectModel"].get<std::string>()) == part.entity->model) {
-                return &entry;
-            }
-        }
-    }
-    return nullptr;
-}
-
 std::string ModelName(const World& world, std::uint32_t model) {
     const auto known = world.streaming.models.find(model);
     if (known != world.streaming.models.end()) {
@@ -130,49 +70,17 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         }
         const GameEntity* root = world.entities.Root(entity);
         if (root == base) {
-            parts.push_back({&entity, world.entities.WorldPosition(entity),
-                             &entity == base ? "base" : "", ModelName(world, entity.model)});
+            parts.push_back({&entity, world.entities.WorldPosition(entity), "",
+                             ModelName(world, entity.model)});
         }
     }
     // Roles: a part sits at an offset its entry lists under a key that names the role.
-    const nlohmann::json* entry = EntryOf(config, parts);
-    std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>> placed;
-    if (entry != nullptr) {
-        for (const auto& [key, value] : entry->items()) {
-            if (const std::string role = RoleOfKey(key); !role.empty()) {
-                std::vector<std::pair<float, float>> offsets;
-                CollectOffsets(value, offsets);
-                placed.emplace_back(role, std::move(offsets));
-            }
-        }
-    }
+    const auto roles = EntityRoles(world, config);
+    bool bodyFound = false;
     for (Part& part : parts) {
-        if (part.role.empty() && entry != nullptr && part.entity->attachedTo == base->handle &&
-            entry->contains("objectModel") && (*entry)["objectModel"].is_string() &&
-            HashOfName((*entry)["objectModel"].get<std::string>()) == part.entity->model) {
-            part.role = "body";
-        }
-        if (!part.role.empty()) {
-            continue;
-        }
-        for (const auto& [role, offsets] : placed) {
-            // The body is told by its model below; a rotor at (0, 0) on a thruster is no body.
-            if (role == "body") {
-                continue;
-            }
-            for (const auto& [x, y] : offsets) {
-                if (std::fabs(x - part.entity->offset.x) < 1e-3f &&
-                    std::fabs(y - part.entity->offset.y) < 1e-3f) {
-                    part.role = role;
-                }
-            }
-            if (!part.role.empty()) {
-                break;
-            }
-        }
-        if (part.role.empty()) {
-            part.role = "part";
-        }
+        const auto role = roles.find(part.entity->handle);
+        part.role = role == roles.end() ? "part" : role->second;
+        bodyFound = bodyFound || part.role == "body";
     }
 
     // Both views in the base vehicle's own axes: x to the right, y forward, z up.
@@ -195,7 +103,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
     svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << 2 * panel << "' height='"
         << panel + 50 << "' font-family='sans-serif' font-size='11'>\n"
         << "<rect width='100%' height='100%' fill='white'/>\n";
-    const std::string title = entry != nullptr ? "" : " (no entry found for its body)";
+    const std::string title = bodyFound ? "" : " (no entry found for its body)";
     const char* views[2] = {"from above: x right, y forward", "from the side: y forward, z up"};
     for (int view = 0; view < 2; ++view) {
         const double ox = view * panel + panel / 2, oy = panel / 2 + 30;

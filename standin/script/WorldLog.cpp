@@ -1,5 +1,6 @@
 // The world log: one JSON line per frame with every entity that exists, so a session can be
-// judged from outside the process (paths, attachments, what is hidden).
+// judged and replayed from outside the process (paths, attachments, what is hidden, what
+// each part is, what the player held and where the camera looked).
 #include <charconv>
 #include <cstdio>
 
@@ -46,10 +47,28 @@ std::string ModelName(const World& world, std::uint32_t model) {
 
 }  // namespace
 
-std::string WorldLogLine(const World& world) {
+std::string WorldLogLine(const World& world, const nlohmann::json* config) {
     nlohmann::ordered_json line;
     line["frame"] = world.frame;
     line["tick"] = world.tick;
+    // What the player held this frame, by the names the session used.
+    auto controls = nlohmann::ordered_json::array();
+    for (const auto& [hash, state] : world.input.controls) {
+        if (state.held) {
+            const auto name = world.input.names.find(hash);
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%08X", hash);
+            controls.push_back(name != world.input.names.end() ? name->second : text);
+        }
+    }
+    line["controls"] = std::move(controls);
+    line["camera"] = {
+        {"position", Triple(CameraPosition(world))},
+        {"rotation", Triple(Vec3{world.camera.pitch, world.camera.roll, world.camera.yaw})}};
+    // The planes things rest on; null water: none.
+    line["ground"] = Number(world.ground.height);
+    line["water"] = world.water.present ? Number(world.water.height) : nlohmann::ordered_json();
+    const auto roles = EntityRoles(world, config);
     auto entities = nlohmann::ordered_json::array();
     for (const auto& [handle, entity] : world.entities.all) {
         if (!entity.exists) {
@@ -58,6 +77,7 @@ std::string WorldLogLine(const World& world) {
         nlohmann::ordered_json item;
         item["handle"] = handle;
         item["kind"] = KindName(entity.kind);
+        item["role"] = roles.at(handle);
         item["model"] = ModelName(world, entity.model);
         item["position"] = Triple(world.entities.WorldPosition(entity));
         item["rotation"] = Triple(world.entities.WorldRotation(entity));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace standin {
 
@@ -19,6 +20,8 @@ struct ControlState {
 struct Input {
     bool usingKeyboardAndMouse = true;
     std::map<std::uint32_t, ControlState> controls;
+    // The input names a session gave its controls by, so logs can name them back.
+    std::map<std::uint32_t, std::string> names;
 
     ControlState& Control(std::uint32_t hash) { return controls[hash]; }
     bool JustPressed(std::uint32_t hash);

@@ -325,3 +325,50 @@ TEST(ScriptLanguage, EnterVehicleTakesTheNearestDriversSeat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world log names what each entity is to an author, what the player held, where the
+// camera looked and the planes, so a session can be replayed from the log alone.
+TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
+    Played p;
+    Play(
+        "frames 2\nkey tap F7\nframes 2\n"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Spawn Vehicle"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"   // "Car"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 60\n"  // the first car
+        "object 3 20 0\nwater 1.5\ncamera -3 0 90\n"
+        "control hold INPUT_MOVE_UP_ONLY\nframes 2\n",
+        p);
+    ASSERT_TRUE(p.session);
+    ASSERT_TRUE(p.played) << p.log.str();
+    std::ifstream file(ADDON_EXAMPLE_CONFIG);
+    const nlohmann::json config = nlohmann::json::parse(file);
+    const auto line = nlohmann::json::parse(standin::WorldLogLine(p.session->world(), &config));
+    std::map<std::string, int> roles;
+    for (const auto& entity : line["entities"]) {
+        ++roles[entity["role"].get<std::string>()];
+    }
+    const std::map<std::string, int> expected = {
+        {"base", 1},  {"body", 1},   {"wheel", 4},  {"exhaust", 2},
+        {"light", 4}, {"driver", 1}, {"player", 1}, {"barrel", 1},
+    };
+    EXPECT_EQ(roles, expected);
+    EXPECT_EQ(line["controls"], nlohmann::json::array({"INPUT_MOVE_UP_ONLY"}));
+    EXPECT_EQ(line["camera"]["rotation"], nlohmann::json::array({-3.0, 0.0, 90.0}));
+    EXPECT_EQ(line["ground"], 0.0);
+    EXPECT_EQ(line["water"], 1.5);
+
+    // Without the configuration the base and the driver are still told by their places;
+    // the parts are only parts.
+    roles.clear();
+    const auto bare = nlohmann::json::parse(standin::WorldLogLine(p.session->world()));
+    for (const auto& entity : bare["entities"]) {
+        ++roles[entity["role"].get<std::string>()];
+    }
+    const std::map<std::string, int> unnamed = {
+        {"base", 1}, {"part", 11}, {"driver", 1}, {"player", 1}, {"barrel", 1}};
+    EXPECT_EQ(roles, unnamed);
+}
+
+}  // namespace

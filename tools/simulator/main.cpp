@@ -190,13 +190,21 @@ int main(int argc, char** argv) {
     run.pluginPath = plugin;
     run.pictureFolder = pictures;
     bool ok = false;
+    // The world log names each part's role from the configuration the plug-in reads.
+    nlohmann::json config;
+    if (!options.configFile.empty()) {
+        std::ifstream file(options.configFile);
+        config = nlohmann::json::parse(file, nullptr, false);
+    }
+    const nlohmann::json* roles = config.is_object() ? &config : nullptr;
     {
         standin::Session session(options);
         if (noAudio) {
             session.world().audio.engineResult = standin::kAudioFailed;
         }
         if (worldLog.is_open()) {
-            session.OnFrameEnd([&] { worldLog << standin::WorldLogLine(session.world()) << '\n'; });
+            session.OnFrameEnd(
+                [&] { worldLog << standin::WorldLogLine(session.world(), roles) << '\n'; });
         }
         std::cout << "session: screen " << options.screenWidth << "x" << options.screenHeight
                   << ", frame step " << options.frameStepMs << " ms" << std::endl;

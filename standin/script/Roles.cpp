@@ -1,0 +1,159 @@
+// What each entity is to the people who read a session: the add-on vehicle's base, body and
+// parts as its entry places them, the driver figure, the player and the props set out. The
+// world knows only models and attachments; the entry's offsets keys name the roles.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "script/ScriptRunner.h"
+
+namespace standin {
+
+namespace {
+
+// The role an offsets key gives the parts it places, by the words of its name.
+std::string RoleOfKey(const std::string& key) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"attachOffsets", "body"}, {"Wheel", "wheel"},      {"exhaust", "exhaust"},
+        {"headlight", "light"},    {"brakelight", "light"}, {"propeller", "propeller"},
+        {"thruster", "thruster"},  {"blade", "rotor"},      {"door", "door"},
+        {"tanktop", "turret"},
+    };
+    for (const auto& [word, role] : kWords) {
+        if (key == word ||
+            (std::string(word) != "attachOffsets" && key.find(word) != std::string::npos)) {
+            return role;
+        }
+    }
+    return "";
+}
+
+// Every (x, y) an offsets value names: an object with x and y, an array of such objects,
+// or an array of numbers whose first two are x and y.
+void CollectOffsets(const nlohmann::json& value, std::vector<std::pair<float, float>>& out) {
+    auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<double>() : NAN; };
+    if (value.is_object() && value.contains("x") && value.contains("y")) {
+        out.emplace_back(static_cast<float>(number(value["x"])),
+                         static_cast<float>(number(value["y"])));
+    } else if (value.is_array() && value.size() >= 2 && value[0].is_number()) {
+        out.emplace_back(static_cast<float>(number(value[0])),
+                         static_cast<float>(number(value[1])));
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            CollectOffsets(element, out);
+        }
+    }
+}
+
+bool IsBodyOf(const nlohmann::json& entry, std::uint32_t model) {
+    return entry.is_object() && entry.contains("objectModel") && entry["objectModel"].is_string() &&
+           HashOfName(entry["objectModel"].get<std::string>()) == model;
+}
+
+// The vehicle entry whose body model rides on `base`, if the configuration has one.
+const nlohmann::json* EntryOf(const World& world, const nlohmann::json* config,
+                              const GameEntity& base) {
+    if (config == nullptr || !config->is_object() || !config->contains("Config")) {
+        return nullptr;
+    }
+    const nlohmann::json& root = (*config)["Config"];
+    if (!root.is_object() || !root.contains("Vehicles") || !root["Vehicles"].is_object()) {
+        return nullptr;
+    }
+    // The body rides on the base vehicle; the base's own model may be another entry's body.
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists || &entity == &base || world.entities.Root(entity) != &base) {
+            continue;
+        }
+        for (const auto& [name, entry] : root["Vehicles"].items()) {
+            if (IsBodyOf(entry, entity.model)) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string ModelNameOf(const World& world, std::uint32_t model) {
+    const auto known = world.streaming.models.find(model);
+    return known == world.streaming.models.end() ? std::string() : known->second.name;
+}
+
+}  // namespace
+
+std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohmann::json* config) {
+    std::map<std::int32_t, std::string> roles;
+    // An add-on vehicle is a game vehicle with something riding on it.
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists || entity.attachedTo == 0) {
+            continue;
+        }
+        const GameEntity* root = world.entities.Root(entity);
+        if (root != nullptr && root->kind == EntityKind::Vehicle) {
+            roles[root->handle] = "base";
+        }
+    }
+    std::map<std::int32_t,
+             std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>>>
+        placedByBase;
+    for (const auto& [handle, entity] : world.entities.all) {
+        if (!entity.exists || roles.count(handle) != 0) {
+            continue;
+        }
+        const GameEntity* root = world.entities.Root(entity);
+        const bool onVehicle = root != nullptr && root != &entity && roles.count(root->handle) != 0;
+        if (entity.kind == EntityKind::Ped) {
+            roles[handle] = handle == world.entities.playerPed ? "player"
+                            : onVehicle                        ? "driver"
+                                                               : "ped";
+            continue;
+        }
+        if (!onVehicle) {
+            const std::string model = ModelNameOf(world, entity.model);
+            roles[handle] = model.find("barrel") != std::string::npos ? "barrel"
+                            : entity.kind == EntityKind::Vehicle      ? "vehicle"
+                                                                      : "object";
+            continue;
+        }
+        // Roles: a part sits at an offset its entry lists under a key that names the role.
+        const nlohmann::json* entry = EntryOf(world, config, *root);
+        if (entry == nullptr) {
+            roles[handle] = "part";
+            continue;
+        }
+        if (entity.attachedTo == root->handle && IsBodyOf(*entry, entity.model)) {
+            roles[handle] = "body";
+            continue;
+        }
+        auto& placed = placedByBase[root->handle];
+        if (placed.empty()) {
+            for (const auto& [key, value] : entry->items()) {
+                if (const std::string role = RoleOfKey(key); !role.empty()) {
+                    std::vector<std::pair<float, float>> offsets;
+                    CollectOffsets(value, offsets);
+                    placed.emplace_back(role, std::move(offsets));
+                }
+            }
+        }
+        std::string role = "part";
+        for (const auto& [placedRole, offsets] : placed) {
+            // The body is told by its model above; a rotor at (0, 0) on a thruster is no body.
+            if (placedRole == "body") {
+                continue;
+            }
+            for (const auto& [x, y] : offsets) {
+                if (std::fabs(x - entity.offset.x) < 1e-3f &&
+                    std::fabs(y - entity.offset.y) < 1e-3f) {
+                    role = placedRole;
+                }
+            }
+            if (role != "part") {
+                break;
+            }
+        }
+        roles[handle] = role;
+    }
+    return roles;
+}
+
+}  // namespace standin

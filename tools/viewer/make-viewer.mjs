@@ -1,0 +1,147 @@
+#!/usr/bin/env node
+// Builds one HTML page that replays a simulator world log (addon-sim --world FILE) in 3D:
+// three.js, the page's own code and the session's frames all inside the file, so it opens
+// from disk with no network and no server.
+//
+//     node tools/viewer/make-viewer.mjs WORLD.jsonl OUT.html [--title TEXT]
+import { readFileSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+function usage(message) {
+    if (message) console.error(`make-viewer: ${message}`);
+    console.error('usage: make-viewer.mjs WORLD.jsonl OUT.html [--title TEXT]');
+    process.exit(2);
+}
+
+// Millimetres and hundredths of a degree are finer than anything a vehicle author reads,
+// and keep a long session's page a few megabytes.
+const mm = (v) => Math.round(v * 1000) / 1000;
+const centi = (v) => Math.round(v * 100) / 100;
+
+// The frames in a compact form: strings (roles, models, controls) once in a table, each
+// entity as one array.
+export function compactSession(text, source) {
+    const strings = [];
+    const index = new Map();
+    const id = (s) => {
+        if (!index.has(s)) {
+            index.set(s, strings.length);
+            strings.push(s);
+        }
+        return index.get(s);
+    };
+    const frames = [];
+    const lines = text.split('\n');
+    lines.forEach((line, n) => {
+        if (line.trim() === '') return;
+        let f;
+        try {
+            f = JSON.parse(line);
+        } catch (e) {
+            throw new Error(`${source}:${n + 1}: not a JSON line: ${e.message}`);
+        }
+        if (!Array.isArray(f.entities) || typeof f.frame !== 'number') {
+            throw new Error(`${source}:${n + 1}: a world line needs "frame" and "entities"`);
+        }
+        const cam = f.camera || { position: [0, 0, 0], rotation: [0, 0, 0] };
+        frames.push({
+            f: f.frame,
+            t: f.tick,
+            c: (f.controls || []).map(id),
+            k: [...cam.position.map(mm), ...cam.rotation.map(centi)],
+            g: typeof f.ground === 'number' ? mm(f.ground) : 0,
+            w: typeof f.water === 'number' ? mm(f.water) : null,
+            e: f.entities.map((e) => {
+                const item = [
+                    e.handle,
+                    id(e.kind),
+                    id(e.role || e.kind),
+                    id(e.model),
+                    ...e.position.map(mm),
+                    ...e.rotation.map(centi),
+                    ...e.velocity.map(mm),
+                    e.visible ? 1 : 0,
+                    e.attachedTo,
+                ];
+                if (e.attachedTo) item.push(...e.offset.map(mm), ...e.attachRotation.map(centi));
+                return item;
+            }),
+            x: (f.explosions || []).map((x) => [x.kind, ...x.at.map(mm)]),
+        });
+    });
+    if (frames.length === 0) throw new Error(`${source}: no frames`);
+    return { source: basename(source), strings, frames };
+}
+
+// A module as a data: URL, so the import map can name it without a file or a server.
+const moduleUrl = (code) => 'data:text/javascript;base64,' + Buffer.from(code).toString('base64');
+
+export function buildPage(session, title) {
+    const three = join(here, 'node_modules', 'three');
+    let core, module, orbit;
+    try {
+        core = readFileSync(join(three, 'build', 'three.core.js'), 'utf8');
+        module = readFileSync(join(three, 'build', 'three.module.js'), 'utf8');
+        orbit = readFileSync(join(three, 'examples', 'jsm', 'controls', 'OrbitControls.js'), 'utf8');
+    } catch (e) {
+        throw new Error(`three.js is not installed (run npm ci in ${here}): ${e.message}`);
+    }
+    // three.module.js reaches its core by a relative path, which a data: URL cannot resolve:
+    // it gets a name of the import map instead.
+    module = module.replaceAll("'./three.core.js'", "'three/core'");
+    if (!module.includes("'three/core'")) throw new Error('three.module.js no longer imports ./three.core.js');
+    const importMap = {
+        imports: { three: moduleUrl(module), 'three/core': moduleUrl(core), 'three/orbit': moduleUrl(orbit) },
+    };
+    // Inside <script>, "</script" or "<!--" could end or upset the element: JSON gets every "<"
+    // as \u003c (JSON strings are the only place one can be), the page's code has neither.
+    const json = (value) => JSON.stringify(value).replaceAll('<', '\\u003c');
+    const code = readFileSync(join(here, 'viewer.js'), 'utf8');
+    if (/<\/script|<!--/i.test(code)) throw new Error('viewer.js must not contain "</script" or "<!--"');
+    const page = readFileSync(join(here, 'viewer.html'), 'utf8');
+    const escapeHtml = (s) => s.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+    // Functions as replacements, so "$" in the inserted text stays as it is.
+    return page
+        .replace('@TITLE@', () => escapeHtml(title))
+        .replace('@IMPORTMAP@', () => json(importMap))
+        .replace('@SESSION@', () => json(session))
+        .replace('@VIEWER@', () => code);
+}
+
+function main(argv) {
+    const args = [];
+    let title = null;
+    for (let i = 0; i < argv.length; ++i) {
+        if (argv[i] === '--title') {
+            if (i + 1 >= argv.length) usage('--title needs a value');
+            title = argv[++i];
+        } else if (argv[i].startsWith('-')) {
+            usage(`unknown option ${argv[i]}`);
+        } else {
+            args.push(argv[i]);
+        }
+    }
+    if (args.length !== 2) usage();
+    const [worldPath, outPath] = args;
+    let text;
+    try {
+        text = readFileSync(worldPath, 'utf8');
+    } catch (e) {
+        usage(`cannot read ${worldPath}: ${e.code || e.message}`);
+    }
+    try {
+        const session = compactSession(text, worldPath);
+        const html = buildPage(session, title || basename(worldPath));
+        writeFileSync(outPath, html);
+        console.log(`make-viewer: wrote ${outPath} (${session.frames.length} frames, ` +
+            `${(html.length / 1e6).toFixed(1)} MB)`);
+    } catch (e) {
+        console.error(`make-viewer: ${e.message}`);
+        process.exit(1);
+    }
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) main(process.argv.slice(2));
