@@ -7,41 +7,67 @@
 # Wine writes stays in the build's wine/ folder, made afresh each run. Prints its own tally
 # as "N passed, N failed"; fails when a check fails.
 #   scripts/wine-smoke.sh [BUILD_DIR]    (default: build/windows-release)
+#   scripts/wine-smoke.sh --prepare [BUILD_DIR]
+#       only installs Wine and makes the fresh prefix, which the next run takes instead of
+#       making its own (./test.sh does this while it compiles; nothing needs to be built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+prepare_only=0
+if [ "${1:-}" = "--prepare" ]; then
+    prepare_only=1
+    shift
+fi
 # The windows-release preset's build, or the build folder given.
-build=$(realpath "${1:-$root/build/windows-release}")
-for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
-    [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
-done
+build=$(realpath -m "${1:-$root/build/windows-release}")
+if [ $prepare_only -eq 0 ]; then
+    for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
+        [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
+    done
+fi
 
 started=$(date +%s)
-scripts/install-deps.sh wine wine64
-wine=/usr/bin/wine
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
 work=$build/wine
-rm -rf "$work"
-mkdir -p "$work/prefix" "$work/home" "$work/game"
-# The plug-in sits in the game's folder, where players put it; the stand-in host stays in
-# its own folder beside the runner.
-cp "$build/AddonVehicles.asi" "$work/game/"
-# And the sound folder beside it, made here, as the game's current folder holds it.
-python3 scripts/make-sounds.py "$work/game/Kettlecoach" >/dev/null
-# Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
-printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+# A prefix --prepare made is taken once; any other run makes its own.
+ready=$work/prefix-ready
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME=$work/home
 unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/bin/wine
+if [ $prepare_only -eq 1 ] || [ ! -f "$ready" ]; then
+    scripts/install-deps.sh wine wine64
+    rm -rf "$work"
+    mkdir -p "$work/prefix" "$work/home"
+    # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
+    printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+    made_prefix=1
+else
+    rm -f "$ready"
+    rm -rf "$work/game"
+    made_prefix=0
+fi
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
-
 "$wineserver" -p >/dev/null 2>&1
-"$wine" cmd.exe /c exit >/dev/null 2>&1
+if [ $made_prefix -eq 1 ]; then
+    "$wine" cmd.exe /c exit >/dev/null 2>&1
+fi
 prefixed=$(date +%s)
+if [ $prepare_only -eq 1 ]; then
+    touch "$ready"
+    echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s"
+    exit 0
+fi
+
+mkdir -p "$work/game"
+# The plug-in sits in the game's folder, where players put it; the stand-in host stays in
+# its own folder beside the runner.
+cp "$build/AddonVehicles.asi" "$work/game/"
+# And the sound folder beside it, made here, as the game's current folder holds it.
+python3 scripts/make-sounds.py "$work/game/Kettlecoach" >/dev/null
 
 log=$work/runner.log
 status=0
@@ -97,6 +123,10 @@ check "addon-check.exe names a missing key with its line (status $broken_status)
     bash -c '[ "$1" -eq 1 ] && grep -qE "^broken\.json:[0-9]+: vehicle \"Skyhopper\": key \"topbladeModel\"" <<<"$2"' \
     _ "$broken_status" "$broken_out"
 
-echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
+if [ $made_prefix -eq 1 ]; then
+    echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the session $((finished - prefixed)) s"
+else
+    echo "wine-smoke: the prefix made beforehand (--prepare), the session $((finished - prefixed)) s"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
