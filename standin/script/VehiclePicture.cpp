@@ -82,7 +82,7 @@ const nlohmann::json* EntryOf(const nlohmann::json* config, const std::vector<Pa
     return nullptr;
 }
 
-std::string ModelName(const World& world, std::uint32_t model) {
+std::string ModelLabel(const World& world, std::uint32_t model) {
     const auto known = world.streaming.models.find(model);
     if (known != world.streaming.models.end()) {
         return known->second.name;
@@ -131,7 +131,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         const GameEntity* root = world.entities.Root(entity);
         if (root == base) {
             parts.push_back({&entity, world.entities.WorldPosition(entity),
-                             &entity == base ? "base" : "", ModelName(world, entity.model)});
+                             &entity == base ? "base" : "", ModelLabel(world, entity.model)});
         }
     }
     // Roles: a part sits at an offset its entry lists under a key that names the role.
