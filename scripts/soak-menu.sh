@@ -21,7 +21,8 @@ limit_kib=$((50 * 1024))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'frames 2\nkey tap F7\nframes 99998\nexpect text ADDON VEHICLES\n' >"$work/menu.txt"
-/usr/bin/time -f "%M" -o "$work/peak" "$build/addon-sim" --pictures "" "$work/menu.txt" |
+/usr/bin/time -f "%M" -o "$work/peak" "$build/addon-sim" --config examples/vehicleconfig.json \
+    --pictures "" "$work/menu.txt" |
     grep -E '^frames run|^checks:'
 peak=$(cat "$work/peak")
 echo "process: peak RSS $peak KiB (limit $limit_kib KiB)"
