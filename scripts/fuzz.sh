@@ -5,19 +5,24 @@
 # build/linux-fuzz/corpus/TARGET. A finding stops the run and is written to
 # build/linux-fuzz/findings/; once mended, copy it into tests/fuzz/corpus/TARGET, where every
 # later run (./test.sh's brief one too) plays it first, as a regression case.
+# --built: the linux-fuzz preset is built already (./test.sh runs both targets side by side,
+# and two builds in one folder at once would trip over each other).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
-seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS}
+usage="usage: scripts/fuzz.sh TARGET SECONDS [--built]"
+target=${1:?$usage}
+seconds=${2:?$usage}
 case "$target" in
     config | wav) ;;
     *) echo "fuzz: unknown target $target (config, wav)" >&2; exit 2 ;;
 esac
 
-scripts/install-deps.sh clang libclang-rt-14-dev
-cmake --preset linux-fuzz >/dev/null
-cmake --build --preset linux-fuzz --target "${target}_fuzz"
+if [ "${3:-}" != "--built" ]; then
+    scripts/install-deps.sh clang libclang-rt-14-dev
+    cmake --preset linux-fuzz >/dev/null
+    cmake --build --preset linux-fuzz --target "${target}_fuzz"
+fi
 
 work=build/linux-fuzz/corpus/$target
 findings=build/linux-fuzz/findings

@@ -9,24 +9,63 @@
 # Wine writes stays in the build's wine/ folder, made afresh each run. Prints its own tally
 # as "N passed, N failed"; fails when a check fails.
 #   scripts/wine-smoke.sh [BUILD_DIR]    (default: build/windows-release)
+#   scripts/wine-smoke.sh --prepare [BUILD_DIR]
+#       only installs Wine and makes the fresh prefix, which the next run takes instead of
+#       making its own (./test.sh does this while it compiles; nothing needs to be built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+prepare_only=0
+if [ "${1:-}" = "--prepare" ]; then
+    prepare_only=1
+    shift
+fi
 # The windows-release preset's build, or the build folder given.
-build=$(realpath "${1:-$root/build/windows-release}")
-for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
-    [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
-done
+build=$(realpath -m "${1:-$root/build/windows-release}")
+if [ $prepare_only -eq 0 ]; then
+    for file in standin/addon-runner.exe standin/ScriptHookRDR2.dll AddonVehicles.asi; do
+        [ -f "$build/$file" ] || { echo "wine-smoke: missing $build/$file (build the windows-release preset)" >&2; exit 1; }
+    done
+fi
 
 started=$(date +%s)
-scripts/install-deps.sh wine wine64
+work=$build/wine
+# A prefix --prepare made is taken once; any other run makes its own.
+ready=$work/prefix-ready
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$work/home
+unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/bin/wine
+if [ $prepare_only -eq 1 ] || [ ! -f "$ready" ]; then
+    scripts/install-deps.sh wine wine64
+    rm -rf "$work"
+    mkdir -p "$work/prefix" "$work/home"
+    # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
+    printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+    made_prefix=1
+else
+    rm -f "$ready"
+    rm -rf "$work/game" "$work/game-plugin-first" "$work/game-no-host"
+    made_prefix=0
+fi
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 
-work=$build/wine
-rm -rf "$work"
-mkdir -p "$work/prefix" "$work/home" "$work/game" "$work/game-plugin-first" "$work/game-no-host"
+"$wineserver" -p >/dev/null 2>&1
+if [ $made_prefix -eq 1 ]; then
+    "$wine" cmd.exe /c exit >/dev/null 2>&1
+fi
+prefixed=$(date +%s)
+if [ $prepare_only -eq 1 ]; then
+    touch "$ready"
+    echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s"
+    exit 0
+fi
+
+mkdir -p "$work/game" "$work/game-plugin-first" "$work/game-no-host"
 # The plug-in sits in the game's folder, where players put it; for the host-first order the
 # stand-in host stays in its own folder beside the runner, which loads it.
 cp "$build/AddonVehicles.asi" "$work/game/"
@@ -41,18 +80,6 @@ cp "$build/AddonVehicles.asi" "$build/standin/addon-runner.exe" "$work/game-no-h
 for game in game game-plugin-first; do
     python3 scripts/make-sounds.py "$work/$game/Kettlecoach" >/dev/null
 done
-# Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
-printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME=$work/home
-unset DISPLAY WAYLAND_DISPLAY
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
-
-"$wineserver" -p >/dev/null 2>&1
-"$wine" cmd.exe /c exit >/dev/null 2>&1
-prefixed=$(date +%s)
 
 passed=0
 failed=0
@@ -156,6 +183,10 @@ check "addon-check.exe names a missing key with its line (status $broken_status)
     bash -c '[ "$1" -eq 1 ] && grep -qE "^broken\.json:[0-9]+: vehicle \"Skyhopper\": key \"topbladeModel\"" <<<"$2"' \
     _ "$broken_status" "$broken_out"
 
-echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the sessions $((finished - prefixed)) s"
+if [ $made_prefix -eq 1 ]; then
+    echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the sessions $((finished - prefixed)) s"
+else
+    echo "wine-smoke: the prefix made beforehand (--prepare), the sessions $((finished - prefixed)) s"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

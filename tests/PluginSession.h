@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -23,6 +24,24 @@ constexpr std::uint32_t kAccept = 0x43DBF61F;
 constexpr std::uint32_t kCancel = 0x308588E6;
 constexpr std::uint32_t kUp = 0x911CB09E;
 constexpr std::uint32_t kDown = 0x4403F97F;
+// The control that warps the player into the vehicle's seat.
+constexpr std::uint32_t kWarpControl = 0xCEFD9220;
+
+// Rows of the "SPAWN VEHICLE" page, one a vehicle type.
+constexpr int kCarRow = 0;
+constexpr int kBikeRow = 1;
+constexpr int kPlaneRow = 2;
+constexpr int kJetRow = 3;
+constexpr int kHeliRow = 4;
+constexpr int kOspreyRow = 5;
+constexpr int kCargobobRow = 6;
+constexpr int kBoatRow = 7;
+constexpr int kTankRow = 8;
+
+inline bool Near(const standin::Vec3& a, const standin::Vec3& b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
+           std::fabs(a.z - b.z) < 1e-4f;
+}
 
 struct DrawnText {
     std::string body;

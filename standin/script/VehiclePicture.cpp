@@ -22,7 +22,7 @@ struct Part {
     std::string model;
 };
 
-std::string ModelName(const World& world, std::uint32_t model) {
+std::string ModelLabel(const World& world, std::uint32_t model) {
     const auto known = world.streaming.models.find(model);
     if (known != world.streaming.models.end()) {
         return known->second.name;
@@ -71,7 +71,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         const GameEntity* root = world.entities.Root(entity);
         if (root == base) {
             parts.push_back({&entity, world.entities.WorldPosition(entity), "",
-                             ModelName(world, entity.model)});
+                             ModelLabel(world, entity.model)});
         }
     }
     // Roles: a part sits at an offset its entry lists under a key that names the role.

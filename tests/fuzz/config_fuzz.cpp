@@ -9,6 +9,7 @@
 // a read answers a value or throws ConfigReadError; any other exception, a crash, undefined
 // behaviour or a leak is a fault.
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,15 @@ void Try(Read&& read) {
 }
 
 }  // namespace
+
+// The plug-in reports a document it cannot parse with a line on standard error, which nearly
+// every fuzzed input earns; written (and flushed) each time, the lines cost several times
+// what the parse does and tell nothing. Without a buffer the stream drops them unformatted.
+// libFuzzer's own output and the sanitizers' reports do not go through std::cerr.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::cerr.rdbuf(nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

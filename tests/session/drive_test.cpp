@@ -19,16 +19,10 @@ using standin::EntityKind;
 using standin::GameEntity;
 using standin::Vec3;
 
-// Rows of the "SPAWN VEHICLE" page.
-constexpr int kCarRow = 0;
-constexpr int kBikeRow = 1;
-constexpr int kBoatRow = 7;
-constexpr int kTankRow = 8;
-
 constexpr float kMph = 2.23694f;
 
-constexpr char kUp[] = "INPUT_MOVE_UP_ONLY";
-constexpr char kDown[] = "INPUT_MOVE_DOWN_ONLY";
+constexpr char kMoveUp[] = "INPUT_MOVE_UP_ONLY";
+constexpr char kMoveDown[] = "INPUT_MOVE_DOWN_ONLY";
 constexpr char kHandbrake[] = "INPUT_VEH_HANDBRAKE";
 constexpr char kLeft[] = "INPUT_MOVE_LEFT_ONLY";
 
@@ -139,7 +133,7 @@ TEST_P(GroundTopSpeed, ThrottleReachesTheTopSpeedAndHoldsThere) {
     ASSERT_NEAR(Speed(), 0.0f, 1e-6f);
     const float push = c.accelMultiplier / 3.0f;
 
-    Hold(kUp);
+    Hold(kMoveUp);
     Frames(2);  // the control is held from the next frame on
     const float early = ForwardSpeed();
     Frames(1);
@@ -173,10 +167,10 @@ TEST_F(GroundDriving, BrakingSlowsGentlyThenReversesWithTheBrakeLightsOn) {
     ASSERT_EQ(lights.size(), 2u);
     EXPECT_TRUE(AllShown(lights, false));
 
-    Hold(kUp);
+    Hold(kMoveUp);
     FramesUntil([&] { return ForwardSpeed() >= 10.0f; }, 500, "10 m/s");
-    Hold(kUp, false);
-    Hold(kDown);
+    Hold(kMoveUp, false);
+    Hold(kMoveDown);
     Frames(2);
     EXPECT_TRUE(AllShown(lights, true));
     // At speed the pedal brakes with two sevenths of the multiplier.
@@ -208,7 +202,7 @@ TEST_F(GroundDriving, BrakingSlowsGentlyThenReversesWithTheBrakeLightsOn) {
     Frames(1);
     EXPECT_LT(RollStep(roll, wheel->attachRotation.x), -20.0f);
 
-    Hold(kDown, false);
+    Hold(kMoveDown, false);
     Frames(2);
     EXPECT_TRUE(AllShown(lights, false)) << "off once the pedal is let go";
     Hold(kHandbrake);
@@ -223,9 +217,9 @@ TEST_F(GroundDriving, WheelsSpinWithTheSpeedAndTheFrontOnesSteer) {
     Spawn(kCarRow, "Steam Roadster");
     const auto wheels = Props(kWheelModel);
     ASSERT_EQ(wheels.size(), 4u);
-    Hold(kUp);
+    Hold(kMoveUp);
     FramesUntil([&] { return ForwardSpeed() >= 5.0f; }, 500, "5 m/s");
-    Hold(kUp, false);
+    Hold(kMoveUp, false);
     Hold(kLeft);
     Frames(80);
     const float speed = ForwardSpeed();
@@ -275,7 +269,7 @@ TEST_F(GroundDriving, ABoatOnTheWaterIsPushedForward) {
     ASSERT_NE(Base(), nullptr);
     EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "afloat";
 
-    Hold(kUp);
+    Hold(kMoveUp);
     FramesUntil([&] { return ForwardSpeed() >= 2.0f; }, 100, "2 m/s");
     float before = ForwardSpeed();
     Frames(1);
@@ -284,7 +278,7 @@ TEST_F(GroundDriving, ABoatOnTheWaterIsPushedForward) {
     EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "still afloat";
 
     // Back held as well: no push, and no braking either.
-    Hold(kDown);
+    Hold(kMoveDown);
     Frames(2);
     before = ForwardSpeed();
     Frames(5);
@@ -337,7 +331,7 @@ TEST_P(GroundEntryMistake, OneLineTheStepSkippedAndRemovalStillWorks) {
     for (const GameEntity* wheel : wheels) {
         wheelZ.push_back(wheel->offset.z);
     }
-    Hold(kUp);
+    Hold(kMoveUp);
     Frames(30);
     if (c.drives) {
         EXPECT_GT(ForwardSpeed(), 1.0f) << "the driving step still runs";
@@ -347,7 +341,7 @@ TEST_P(GroundEntryMistake, OneLineTheStepSkippedAndRemovalStillWorks) {
     } else {
         EXPECT_EQ(Speed(), 0.0f) << "no push";
     }
-    Hold(kUp, false);
+    Hold(kMoveUp, false);
     Delete();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, std::string("vehicleconfig.json: vehicle \"") + c.vehicle + "\": key \"" +

@@ -15,7 +15,6 @@
 namespace test {
 namespace {
 
-constexpr int kCarRow = 0;
 constexpr std::uint64_t kDisableControl = 0xFE99B66D079CF6BC;
 constexpr std::uint64_t kEnableControl = 0x351220255D64C155;
 constexpr std::uint32_t kGuarded[] = {0xD82E0BD2, 0x4A903C11, 0xE31C6A41};

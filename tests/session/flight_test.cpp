@@ -15,16 +15,8 @@ namespace {
 using standin::EntityKind;
 using standin::GameEntity;
 
-// Rows of the "SPAWN VEHICLE" page.
-constexpr int kPlaneRow = 2;
-constexpr int kHeliRow = 4;
-constexpr int kOspreyRow = 5;
-constexpr int kCargobobRow = 6;
-
-constexpr std::uint32_t kWarpControl = 0xCEFD9220;
-
 // The driver figure and the engine each wait a couple of frames for an asset of the game.
-constexpr int kSettleFrames = 10;
+constexpr int kFlightSettleFrames = 10;
 
 bool SameTurn(const standin::Vec3& a, const standin::Vec3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -37,7 +29,7 @@ protected:
     void Spawn(int typeRow, const std::string& name) {
         SpawnFromMenu(typeRow, name);
         PressF7();
-        Frames(kSettleFrames);
+        Frames(kFlightSettleFrames);
     }
     void Delete() {
         if (!MenuShown()) {
@@ -51,7 +43,7 @@ protected:
     // The cargobob's spawn leaves the player beside it: the warp control seats them.
     void WarpIn() {
         session->TapControl(kWarpControl);
-        Frames(kSettleFrames);
+        Frames(kFlightSettleFrames);
     }
     // The engine sound's start holds the whole vehicle routine for a while after the engine
     // starts: flight has begun once a spinning part turns on two frames in a row.

@@ -17,16 +17,11 @@ using standin::GameEntity;
 using standin::ParticleEffect;
 using standin::Vec3;
 
-// Rows of the "SPAWN VEHICLE" page.
-constexpr int kCarRow = 0;
-constexpr int kPlaneRow = 2;
-
-constexpr std::uint32_t kWarpControl = 0xCEFD9220;
 constexpr std::int32_t kSeatedGlobal = 1415412;
 
 // The driver figure and the engine each wait a couple of frames for an asset of the game,
 // then the engine sound pauses the vehicle routine for 600 ms (38 frames) as it starts.
-constexpr int kSettleFrames = 50;
+constexpr int kSeatSettleFrames = 50;
 
 // A car with two exhausts and two headlights, and a plane, each with its own seat.
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
@@ -43,11 +38,6 @@ constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
     "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
     "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
     "ThirdPersonCamDistances": [7]}}}})";
-
-bool Near(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
-           std::fabs(a.z - b.z) < 1e-4f;
-}
 
 class Seat : public PluginSession {
 protected:
@@ -66,7 +56,7 @@ protected:
     void Spawn(int typeRow, const std::string& name) {
         SpawnFromMenu(typeRow, name);
         PressF7();
-        Frames(kSettleFrames);
+        Frames(kSeatSettleFrames);
     }
     void Delete() {
         OpenRootPage();
@@ -244,7 +234,7 @@ TEST_P(Warp, SeatsThePlayerOnlyWithinReach) {
     const Vec3 at = World().entities.WorldPosition(*base);
     Player().position = Vec3{at.x + c.distance * 0.6f, at.y + c.distance * 0.8f, at.z};
     session->TapControl(kWarpControl);
-    Frames(kSettleFrames);
+    Frames(kSeatSettleFrames);
     EXPECT_EQ(Player().inVehicle, c.warps ? base->handle : 0);
     EXPECT_EQ(Player().vehicleSeat, c.warps ? -1 : 0);
     EXPECT_EQ(Clone() != nullptr, c.warps);
@@ -329,7 +319,7 @@ TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval)
     EXPECT_EQ(Sprites("gang_savings")[0].g, 0);
 
     Tap("INPUT_REVEAL_HUD");
-    Frames(kSettleFrames);
+    Frames(kSeatSettleFrames);
     expectRunning("switched on again");
     const auto againSmoke = RunningSmoke();
     ASSERT_FALSE(againSmoke.empty());

@@ -36,11 +36,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-bool Near(const Vec3& a, const Vec3& b) {
-    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
-           std::fabs(a.z - b.z) < 1e-4f;
-}
-
 std::string Show(const Vec3& v) {
     std::ostringstream text;
     text << "(" << v.x << ", " << v.y << ", " << v.z << ")";

@@ -17,16 +17,10 @@ using standin::EntityKind;
 using standin::GameEntity;
 using standin::Vec3;
 
-// Rows of the "SPAWN VEHICLE" page.
-constexpr int kPlaneRow = 2;
-constexpr int kJetRow = 3;
-constexpr int kHeliRow = 4;
-constexpr int kTankRow = 8;
-
 constexpr double kDegrees = 0.017453292519943295;
 // Long enough for the driver figure and the engine to settle, and for the engine sound's
 // start clip, which holds the whole vehicle routine for 600 ms, to be over.
-constexpr int kSettleFrames = 60;
+constexpr int kWeaponSettleFrames = 60;
 
 // The stand-in's objects are spheres of 0.5 m: a line through one's centre meets it that far
 // short of the centre.
@@ -50,7 +44,7 @@ protected:
     void SpawnSeated(int row, const std::string& name) {
         SpawnFromMenu(row, name);
         PressF7();
-        Frames(kSettleFrames);
+        Frames(kWeaponSettleFrames);
         ASSERT_NE(Base(), nullptr);
         ASSERT_EQ(Player().inVehicle, Base()->handle) << "the player drives it";
     }

@@ -40,12 +40,14 @@ struct Played {
     bool played = false;
 };
 
-void Play(const std::string& text, Played& out, const std::string& pictureFolder = "") {
+void Play(const std::string& text, Played& out, const std::string& pictureFolder = "",
+          standin::Recording recording = standin::Recording::All) {
     std::string error;
     const auto commands = standin::ParseScript(text, error);
     ASSERT_TRUE(commands) << error;
     standin::Options options;
     options.configFile = ADDON_EXAMPLE_CONFIG;
+    options.recording = recording;
     out.session = std::make_unique<standin::Session>(options);
     ASSERT_TRUE(out.session->Load(ADDON_PLUGIN_PATH));
     out.run.pluginPath = ADDON_PLUGIN_PATH;
@@ -196,6 +198,26 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
     EXPECT_EQ(session.world().frame, 3 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
+}
+
+// The simulator keeps no calls unless asked; its call checks hold all the same.
+TEST(ScriptLanguage, CallChecksNeedNoKeptCalls) {
+    Played p;
+    Play(
+        "frames 2\n"
+        "key tap F7\n"
+        "frames 1\n"
+        "expect called DRAW_SPRITE\n"
+        "expect no-called CREATE_VEHICLE\n"
+        "expect called CREATE_VEHICLE\n",
+        p, "", standin::Recording::None);
+    ASSERT_TRUE(p.session);
+    ASSERT_TRUE(p.played) << p.log.str();
+    EXPECT_TRUE(p.session->Calls().empty());
+    EXPECT_EQ(p.run.checksPassed, 2) << p.log.str();
+    EXPECT_EQ(p.run.checksFailed, 1) << p.log.str();
+    EXPECT_NE(p.log.str().find("CHECK FAILED: line 6: called CREATE_VEHICLE"), std::string::npos)
+        << p.log.str();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void Usage() {
                  "  --window WIDTH     game window width; 0: no game window\n"
                  "  --frames N         frames to run after the script (default 0)\n"
                  "  --trace FILE       write every native call as JSON Lines\n"
-                 "  --record WHAT      calls kept in memory: all (default), none, or a number N:\n"
+                 "  --record WHAT      calls kept in memory: none (default), all, or a number N:\n"
                  "                     the last N frames' (the trace gets every call)\n"
                  "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
                  "  --log FILE         write the session's and the plug-in's lines here\n"
@@ -63,6 +63,9 @@ bool WriteAudio(standin::Session& session, std::uint32_t fromTick, const std::st
 
 int main(int argc, char** argv) {
     standin::Options options;
+    // The trace is written as the calls are made and the script's checks count calls by
+    // native, so nothing here reads the kept records: a long session keeps none unless asked.
+    options.recording = standin::Recording::None;
     std::string scriptPath, logPath, worldPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
     std::string audioOut, audioPlot;
     bool noAudio = false;
