@@ -374,12 +374,12 @@ protected:
     void SetUp() override { Start(); }
     void DriveAwayAndGetOut() {
         const Vec3 start = Base()->position;
-        Hold(kUp);
+        Hold(kMoveUp);
         FramesUntil([&] { return Distance(Base()->position, start) >= 200.0; }, 3000, "200 m");
-        Hold(kUp, false);
-        Hold(kDown);
+        Hold(kMoveUp, false);
+        Hold(kMoveDown);
         FramesUntil([&] { return ForwardSpeed() < 1.0f; }, 1000, "braked");
-        Hold(kDown, false);
+        Hold(kMoveDown, false);
         ASSERT_GE(Distance(World().entities.WorldPosition(Player()), start), 195.0)
             << "the player travelled with the car";
         standin::LeaveVehicle(World().entities, Player());
@@ -411,7 +411,7 @@ TEST_F(FarDrive, TheWarpKeySeatsThePlayerAgainWhereTheCarWasLeft) {
     // The player walks round to 3 m from the car and presses the key.
     const Vec3 car = World().entities.WorldPosition(*Base());
     Player().position = Vec3{car.x + 3.0f, car.y, car.z};
-    session->TapControl(0xCEFD9220);
+    session->TapControl(kWarpControl);
     Frames(5);
     EXPECT_EQ(Player().inVehicle, Base()->handle);
     EXPECT_FALSE(Player().visible);
