@@ -25,11 +25,15 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
         if (!rider.exists) {
             continue;
         }
-        if (rider.attachedTo == entity->handle || rider.mount == entity->handle) {
+        if (rider.attachedTo == entity->handle) {
+            rider.position = world.entities.WorldPosition(rider);
+            rider.rotation = world.entities.WorldRotation(rider);
+            rider.attachedTo = 0;
+        } else if (rider.mount == entity->handle) {
+            // Standing upright where the saddle was, facing the mount's way.
             rider.position = world.entities.WorldPosition(rider);
             rider.rotation = Vec3{0.0f, 0.0f, world.entities.WorldRotation(rider).z};
-            rider.attachedTo = rider.attachedTo == entity->handle ? 0 : rider.attachedTo;
-            rider.mount = rider.mount == entity->handle ? 0 : rider.mount;
+            rider.mount = 0;
         }
         if (rider.inVehicle == entity->handle) {
             LeaveVehicle(world.entities, rider);

@@ -752,3 +752,21 @@ TEST_F(World, TheVelocityIsInWorldAxesUnderEitherFlag) {
         EXPECT_GT(v.x * f.x + v.y * f.y + v.z * f.z, 0.0f) << "forward, not reverse";
     }
 }
+
+// Deleting what things ride on leaves each where it was: a prop turned as it was, a rider
+// of a mount standing upright, facing the mount's way.
+TEST_F(World, WhatRodeOnADeletedEntityStaysWhereItWas) {
+    Entity cart = Make(EntityKind::Vehicle, {5, 0, 0}, {0, 0, 90});
+    const Entity wheel = Make(EntityKind::Object, {0, 0, 0});
+    Attach(wheel, cart, {1, 0, 0}, {0, 30, 0});
+    Entity horse = Make(EntityKind::Ped, {-5, 0, 0}, {0, 0, 45});
+    const Entity rider = Make(EntityKind::Ped, {0, 0, 0});
+    Get(rider).mount = horse;
+    CallNative<Native::DELETE_ENTITY>(&cart);
+    CallNative<Native::DELETE_ENTITY>(&horse);
+    EXPECT_VEC3_NEAR(Coords(wheel), 5.0f, 1.0f, 0.0f, 1e-4f);
+    EXPECT_VEC3_NEAR(Rotation(wheel), 0.0f, 30.0f, 90.0f, 1e-3f);
+    EXPECT_VEC3_NEAR(Coords(rider), -5.0f, 0.0f, standin::kSaddleHeight, 1e-4f);
+    EXPECT_VEC3_NEAR(Rotation(rider), 0.0f, 0.0f, 45.0f, 1e-3f);
+    EXPECT_EQ(Get(rider).mount, 0);
+}
