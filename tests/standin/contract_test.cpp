@@ -11,7 +11,7 @@
 #include "platform/Host.h"
 #include "platform/Native.h"
 
-namespace {
+namespace standin_contract {
 
 int fakeModule;
 
@@ -244,4 +244,4 @@ TEST(PluginLoading, ASecondLoadWhileLoadedIsRefused) {
         << "one unload unmaps it: " << session.Failures().back();
 }
 
-}  // namespace
+}  // namespace standin_contract

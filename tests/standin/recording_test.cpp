@@ -11,7 +11,7 @@
 #include "platform/Host.h"
 #include "platform/Native.h"
 
-namespace {
+namespace standin_recording {
 
 int fakeModule;
 
@@ -141,4 +141,4 @@ TEST(Recording, LastFramesNeedsAFrame) {
     EXPECT_NE(session.Failures()[0].find("1 frame or more"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace standin_recording

@@ -8,7 +8,7 @@
 #include "platform/Host.h"
 #include "platform/Native.h"
 
-namespace {
+namespace standin_scheduler {
 
 int fakeModule;
 std::vector<std::string> events;
@@ -146,4 +146,4 @@ TEST(NativeCalls, OutsideTheRoutinesAreRefused) {
     EXPECT_NE(session.Failures()[0].find("outside the script routines"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace standin_scheduler

@@ -12,7 +12,7 @@
 #include "PluginSession.h"
 
 namespace test {
-namespace {
+namespace standin_soak {
 
 // This process's resident memory now (VmRSS) and at its peak (VmHWM), in KiB.
 long StatusKiB(const char* field) {
@@ -69,5 +69,5 @@ INSTANTIATE_TEST_SUITE_P(Recording, MenuSoak,
                                            Soak{"None", standin::Recording::None, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace standin_soak
 }  // namespace test

@@ -8,7 +8,7 @@
 #include "host/Session.h"
 #include "platform/Host.h"
 
-namespace {
+namespace standin_win32 {
 
 TEST(Win32Files, BackslashPathsReadFromTheGameFolder) {
     standin::Session session;
@@ -54,4 +54,4 @@ TEST(Win32Screen, MetricsAndTheGameWindowFollowTheOptions) {
     EXPECT_EQ(host::GetTickCount(), options.startTick);
 }
 
-}  // namespace
+}  // namespace standin_win32

@@ -12,7 +12,7 @@
 #include "audio/EngineSound.h"
 
 namespace test {
-namespace {
+namespace unit_audio {
 
 // A mastering voice is not a source voice: handing one where the other belongs does not
 // compile.
@@ -411,5 +411,5 @@ TEST_F(StandInAudio, PlotsEachIdleLoopsVolumeAndRatio) {
     EXPECT_EQ(lines, 2u);
 }
 
-}  // namespace
+}  // namespace unit_audio
 }  // namespace test

@@ -6,7 +6,7 @@
 
 #include "config/VehicleConfig.h"
 
-namespace {
+namespace unit_config_read {
 
 class ConfigRead : public ::testing::Test {
 protected:
@@ -141,4 +141,4 @@ TEST_F(ConfigRead, NumbersBeyondTheFloatRangeAreMistakesOfTheFile) {
     EXPECT_EQ(ReadFloat("Comet", "rearSuspensionLowerLimit"), std::numeric_limits<float>::lowest());
 }
 
-}  // namespace
+}  // namespace unit_config_read

@@ -3,7 +3,7 @@
 #include "runtime/Routines.h"
 
 namespace test {
-namespace {
+namespace unit_draw_text {
 
 class DrawTextTest : public UnitSession {
 protected:
@@ -63,5 +63,5 @@ TEST(FontTable, HoldsTheGameFontsInOrder) {
     EXPECT_STREQ(FontTable[17], "wantedPostersGeneric");
 }
 
-}  // namespace
+}  // namespace unit_draw_text
 }  // namespace test

@@ -11,7 +11,7 @@
 #include "world/Transform.h"
 
 namespace test {
-namespace {
+namespace unit_ground_vehicle {
 
 using standin::EntityKind;
 using standin::GameEntity;
@@ -378,5 +378,5 @@ const MistakeCase kMistakes[] = {
 INSTANTIATE_TEST_SUITE_P(Entry, GroundMistake, ::testing::ValuesIn(kMistakes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace unit_ground_vehicle
 }  // namespace test

@@ -8,7 +8,7 @@
 #include "behaviour/Steps.h"
 
 namespace test {
-namespace {
+namespace unit_helicopter {
 
 Vector3 Point(float x, float y, float z) {
     Vector3 p;
@@ -328,5 +328,5 @@ TEST(StepToward, MovesByTheStepWithoutPassingTheTarget) {
     }
 }
 
-}  // namespace
+}  // namespace unit_helicopter
 }  // namespace test

@@ -2,7 +2,7 @@
 #include "UnitSession.h"
 
 namespace test {
-namespace {
+namespace unit_keyboard {
 
 class Keyboard : public UnitSession {
 protected:
@@ -38,5 +38,5 @@ TEST_F(Keyboard, CodesFrom255OnAreIgnored) {
     EXPECT_EQ(KeyboardState[254].withAlt, 1) << "254 is the last key kept";
 }
 
-}  // namespace
+}  // namespace unit_keyboard
 }  // namespace test

@@ -7,7 +7,7 @@
 #include "runtime/Wrappers.h"
 
 namespace test {
-namespace {
+namespace unit_native_call {
 
 using NativeCall = UnitSession;
 
@@ -53,11 +53,11 @@ TEST(VectorHelpers, SumAndStringComparison) {
     EXPECT_FALSE(EqualsCString(std::string("bo\0at", 5), "bo"));
 }
 
-}  // namespace
+}  // namespace unit_native_call
 }  // namespace test
 
 namespace test {
-namespace {
+namespace unit_native_call {
 
 TEST_F(NativeCall, KnownModelsLoadAFewFramesAfterTheirRequestUnknownNeverDo) {
     const Hash known = HashName("coach4");
@@ -91,5 +91,5 @@ TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsKnown) {
     EXPECT_GT(models, 9);
 }
 
-}  // namespace
+}  // namespace unit_native_call
 }  // namespace test

@@ -11,7 +11,7 @@
 
 #include "host/NativeRegistry.h"
 
-namespace {
+namespace unit_natives_database {
 
 struct ListRow {
     const char* name;
@@ -97,4 +97,4 @@ TEST(NativeList, EachHashOnceAndEveryArgumentKindKnown) {
     }
 }
 
-}  // namespace
+}  // namespace unit_natives_database

@@ -3,7 +3,7 @@
 #include "menu/MenuController.h"
 
 namespace test {
-namespace {
+namespace unit_options {
 
 TEST(Submenu, RowsKnowTheirIndexAndKind) {
     Submenu page;
@@ -108,5 +108,5 @@ TEST_F(Controller, GoToRootPageAfterASpawnRestoresTheEntryCursor) {
     EXPECT_EQ(Sounds().back(), "SELECT") << "Select still plays after the page changed";
 }
 
-}  // namespace
+}  // namespace unit_options
 }  // namespace test

@@ -13,7 +13,7 @@
 #include "runtime/Routines.h"
 
 namespace test {
-namespace {
+namespace unit_osprey {
 
 Vector3 Point(float x, float y, float z) {
     Vector3 p;
@@ -400,5 +400,5 @@ INSTANTIATE_TEST_SUITE_P(
             R"(vehicleconfig.json: vehicle "Kestrel Fixture": key "type": expected a string, found number)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace unit_osprey
 }  // namespace test

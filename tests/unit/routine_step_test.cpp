@@ -10,7 +10,7 @@
 #include "platform/Host.h"
 #include "runtime/Routines.h"
 
-namespace {
+namespace unit_routine_step {
 
 struct Escape {
     const char* name;
@@ -75,4 +75,4 @@ TEST(StepWait, LetsTheHostEndTheRoutineInsideAStep) {
     EXPECT_TRUE(session.Failures().empty()) << session.Failures().front();
 }
 
-}  // namespace
+}  // namespace unit_routine_step

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace unit_script_host_names {
 
 // The host's functions as its documentation declares them (HMODULE is a pointer to
 // struct HINSTANCE__, DWORD an unsigned long, WORD, BYTE and BOOL unsigned short, unsigned
@@ -114,4 +114,4 @@ TEST(ScriptHostNames, EachPlainNameIsItsFunctions) {
     }
 }
 
-}  // namespace
+}  // namespace unit_script_host_names

@@ -11,7 +11,7 @@
 #include "audio/EngineSound.h"
 
 namespace test {
-namespace {
+namespace unit_sound_bank {
 
 TEST(SoundTypes, EachTypeNamesItsThreeClipsAndAnythingElseTheFallback) {
     struct Row {
@@ -367,5 +367,5 @@ TEST_F(Clips, TheHeldVoiceIsStoppedDestroyedAndItsSamplesFreed) {
     EXPECT_EQ(EngineSound.buffer.audioData, nullptr) << "no description of freed samples";
 }
 
-}  // namespace
+}  // namespace unit_sound_bank
 }  // namespace test

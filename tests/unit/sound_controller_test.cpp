@@ -14,7 +14,7 @@
 #include "vehicle/VehicleState.h"
 
 namespace test {
-namespace {
+namespace unit_sound_controller {
 
 constexpr const char* kNone = nullptr;
 
@@ -251,5 +251,5 @@ TEST_F(Stopping, AnEngineOffThatNeverStartedPlaysNothing) {
     EXPECT_EQ(EngineSound.stopPath, "Kettlecoach\\vintagestop.wav");
 }
 
-}  // namespace
+}  // namespace unit_sound_controller
 }  // namespace test

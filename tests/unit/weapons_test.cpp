@@ -10,7 +10,7 @@
 #include "vehicle/VehicleState.h"
 
 namespace test {
-namespace {
+namespace unit_weapons {
 
 using standin::EntityKind;
 using standin::Vec3;
@@ -229,5 +229,5 @@ TEST_F(Weapons, TheLatchCarriesOverToTheNextWeapon) {
     EXPECT_EQ(Explosions().size(), 3u);
 }
 
-}  // namespace
+}  // namespace unit_weapons
 }  // namespace test

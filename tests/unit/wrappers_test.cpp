@@ -7,7 +7,7 @@
 #include "runtime/Wrappers.h"
 
 namespace test {
-namespace {
+namespace unit_wrappers {
 
 class Wrappers : public UnitSession {
 protected:
@@ -135,5 +135,5 @@ TEST_F(Wrappers, EntitiesThatDoNotExistAnswerZero) {
     EXPECT_EQ(at.z, 0.0f);
 }
 
-}  // namespace
+}  // namespace unit_wrappers
 }  // namespace test
