@@ -37,6 +37,14 @@ build/linux-debug/addon-sim \
 python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
     car plane jet heli osprey tank boat || status=$?
 
+# The game changing the world under the plug-in: deletions, a wreck, a death, a refused warp,
+# a reused handle, an animation that never loads, a creation that fails.
+build/linux-debug/addon-sim \
+    --config examples/vehicleconfig.json \
+    --log demo-out/world-events.log \
+    --world demo-out/world-events-world.jsonl \
+    demo/world-events.txt || status=$?
+
 # Both sessions replayed in 3D: each one HTML page, three.js and the frames inside, that
 # opens from disk (tools/viewer/).
 scripts/install-viewer-deps.sh
@@ -65,10 +73,13 @@ cat demo-out/drives.log
 echo
 cat demo-out/engine-sound.log
 echo
+cat demo-out/world-events.log
+echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
 echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
 echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voices played) and demo-out/engine-sound.svg"
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
+echo "Wrote demo-out/world-events.log and demo-out/world-events-world.jsonl"
 echo "Wrote demo-out/vehicles.html and demo-out/drives.html (open them in a browser, straight from the folder)"
 ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
 

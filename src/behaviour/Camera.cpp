@@ -26,19 +26,10 @@ void HideCloneFromFirstPerson(Entity clone) {
     CallNative<Native::CLEAR_PED_TASKS>(clone, 1, 1);
 }
 
-}  // namespace
-
 // The index and the distance are the manager's and outlive the vehicle: a new vehicle goes
 // on from where the last one left them, and a press past the end of a shorter list wraps.
 // The list is read afresh every frame, so an edit of the file shows at the next press.
-void UpdateCameraDistance() {
-    const ActiveVehicleRecord& v = ActiveVehicle;
-    VehicleManager& m = vehicleManager;
-    if (v.vehicle == 0 || !v.driverSeated) {
-        return;
-    }
-    // A list that is not an array, or a distance that is not a number, is a mistake of the
-    // file: reported once, and this step skips its frames until it is mended.
+void StepCameraDistance(const ActiveVehicleRecord& v, VehicleManager& m) {
     const std::size_t count = ReadArrayLength(v.name, kDistancesKey);
     if (m.cameraDistanceIndex == 1 && count > 0) {
         m.cameraDistance = ReadFloatAt(v.name, kDistancesKey, 0);
@@ -59,6 +50,23 @@ void UpdateCameraDistance() {
     // Every frame: the game's own distance handling would take over the frame after.
     CallNative<Native::SET_THIRD_PERSON_CAM_ORBIT_DISTANCE_LIMITS_THIS_UPDATE>(1.0f,
                                                                                m.cameraDistance);
+}
+
+}  // namespace
+
+void UpdateCameraDistance() {
+    const ActiveVehicleRecord& v = ActiveVehicle;
+    VehicleManager& m = vehicleManager;
+    if (v.vehicle == 0 || !v.driverSeated) {
+        return;
+    }
+    // A list that is not an array, or a distance that is not a number, is a mistake of the
+    // file: reported once, and only the distance skips its frames until it is mended. The
+    // figure is still kept out of the first-person view.
+    TryConfigRead([&] { StepCameraDistance(v, m); });
+    if (v.driverClone == 0) {
+        return;  // a vehicle driven without its figure
+    }
     if (FirstPerson()) {
         // Renewed every first-person frame, as the game shows the figure again by itself.
         HideCloneFromFirstPerson(v.driverClone);

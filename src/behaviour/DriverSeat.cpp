@@ -2,10 +2,13 @@
 // the player's character, playing a driving loop, rides on the body instead. And the
 // player's last mount, carried along hidden while the player drives.
 #include <cstdint>
+#include <iostream>
+#include <string>
 
 #include "behaviour/Steps.h"
 #include "content/Settings.h"
 #include "platform/Host.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/Assembly.h"
@@ -40,6 +43,21 @@ constexpr float kHorseSetDownDistance = 5.0f;  // behind the player, along negat
 // no frame of ours sees the player get out: this is how the player is shown again then.
 bool playerHidden = false;
 
+// The warp key hides the player at once, and the game seats them at its next update, or
+// refuses to (the player is dead or mounted, the seat taken). A player not seated within
+// this much game time is shown again: the game takes a warp up within a frame or two.
+constexpr std::int32_t kWarpGraceMs = 500;
+bool warpPending = false;
+std::int32_t warpGivenAt = 0;
+
+std::int32_t GameTime() {
+    return CallNative<Native::GET_GAME_TIMER>();
+}
+
+void Say(const std::string& line) {
+    LogLine(std::cerr, "AddonVehicles: " + line);
+}
+
 void SetVisible(Entity entity, bool visible) {
     CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
 }
@@ -48,9 +66,28 @@ bool IsGroundType(const std::string& type) {
     return EqualsCString(type, "car") || EqualsCString(type, "bike");
 }
 
+// Without its figure (a copy the game would not make, a dictionary that never came) the
+// vehicle is driven with the player shown in the seat: odd to look at, but never a player
+// left invisible.
+void SeatWithoutFigure(const std::string& why) {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    Say(why + "; \"" + v.name + "\" is driven without its driver figure");
+    if (StillOurs(v.driverClone)) {
+        CallNative<Native::DELETE_PED>(&v.driverClone);
+    }
+    v.driverClone = 0;
+    v.driverFigureFailed = true;
+    SetVisible(PlayerPed(), true);
+    playerHidden = false;
+}
+
 void SeatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = true;
+    warpPending = false;
+    if (v.driverFigureFailed) {
+        return;
+    }
     Hide(player);
     playerHidden = true;
     // The heading cut to whole degrees goes in the clone native's second slot, which the
@@ -58,16 +95,28 @@ void SeatDriver(Entity player) {
     const int heading = static_cast<int>(CallNative<Native::GET_ENTITY_HEADING>(player));
     const Entity clone = CallNative<Native::CLONE_PED>(player, heading, 1, 1);
     v.driverClone = clone;
+    if (clone == 0) {
+        SeatWithoutFigure("the game made no copy of the player");
+        return;
+    }
     const Entity vehicle = v.vehicle;
 
-    // No time limit: the dictionary is part of the game and always arrives.
     CallNative<Native::REQUEST_ANIM_DICT>(kDriverAnimDictionary);
-    while (!CallNative<Native::HAS_ANIM_DICT_LOADED>(kDriverAnimDictionary)) {
-        StepWait(0);
-    }
+    const bool loaded = WaitForAsset(
+        [] { return CallNative<Native::HAS_ANIM_DICT_LOADED>(kDriverAnimDictionary); });
     // The menu runs while we wait: a removal then deleted the clone and reset the record,
     // and the figure must not be dressed and seated on whatever body came after.
     if (v.vehicle != vehicle || v.driverClone != clone) {
+        return;
+    }
+    // Or the game took the copy away meanwhile: the next frame makes another.
+    if (!StillOurs(clone)) {
+        v.driverClone = 0;
+        return;
+    }
+    if (!loaded) {
+        SeatWithoutFigure(std::string("animation dictionary \"") + kDriverAnimDictionary +
+                          "\" did not load within " + std::to_string(kAssetWaitLimitMs) + " ms");
         return;
     }
 
@@ -94,7 +143,9 @@ void UnseatDriver(Entity player) {
     v.driverSeated = false;
     SetVisible(player, true);
     playerHidden = false;
-    CallNative<Native::DELETE_PED>(&v.driverClone);
+    if (v.driverClone != 0) {
+        CallNative<Native::DELETE_PED>(&v.driverClone);
+    }
     // The game clears the handle it deletes; one it no longer knew is cleared too, so that
     // no later step acts on a handle the game may hand out again.
     v.driverClone = 0;
@@ -121,6 +172,9 @@ void HandleWarpKey(Entity player) {
     }
     CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1);
     Hide(player);
+    playerHidden = true;
+    warpPending = true;
+    warpGivenAt = GameTime();
     // The next frame finds the player in the seat and seats the driver figure.
     CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, ActiveVehicle.vehicle, kDriverSeat);
 }
@@ -134,7 +188,9 @@ void UpdateDriverSeat() {
     if (v.vehicle != 0) {
         player = PlayerPed();
         const Entity in = CallNative<Native::GET_VEHICLE_PED_IS_IN>(player, 0);
-        if (in == v.vehicle && !v.driverSeated) {
+        // Seated without a figure the game took away: another is made.
+        const bool figureLost = v.driverSeated && v.driverClone == 0 && !v.driverFigureFailed;
+        if (in == v.vehicle && (!v.driverSeated || figureLost)) {
             SeatDriver(player);
         } else if (in != v.vehicle && v.driverSeated) {
             // Into another vehicle counts as out of ours.
@@ -144,9 +200,22 @@ void UpdateDriverSeat() {
             HandleWarpKey(player);
         }
     }
+    // A warp the game has not taken up yet keeps the player hidden for a moment; one it
+    // refused shows them again.
+    if (warpPending && !v.driverSeated) {
+        const std::uint32_t waited =
+            static_cast<std::uint32_t>(GameTime()) - static_cast<std::uint32_t>(warpGivenAt);
+        if (v.vehicle != 0 && waited < static_cast<std::uint32_t>(kWarpGraceMs)) {
+            return;
+        }
+        warpPending = false;
+        if (v.vehicle != 0) {
+            Say("the game did not seat the player in \"" + v.name + "\"");
+        }
+    }
     // The game shows the player again whenever it sees fit (on entering, after a cut), so
     // the hiding is renewed every seated frame.
-    if (v.driverSeated) {
+    if (v.driverSeated && !v.driverFigureFailed) {
         Hide(player != 0 ? player : PlayerPed());
     } else if (playerHidden) {
         SetVisible(player != 0 ? player : PlayerPed(), true);
@@ -157,19 +226,28 @@ void UpdateDriverSeat() {
 void UpdateHorseAttach() {
     ActiveVehicleRecord& v = ActiveVehicle;
     const Entity player = PlayerPed();
-    const Entity horse = CallNative<Native::GET_LAST_MOUNT>(player);
-    if (!CallNative<Native::DOES_ENTITY_EXIST>(horse)) {
-        return;
-    }
     if (v.driverSeated && !v.horseAttached) {
+        const Entity horse = CallNative<Native::GET_LAST_MOUNT>(player);
+        if (!CallNative<Native::DOES_ENTITY_EXIST>(horse)) {
+            return;
+        }
         Hide(horse);
         AttachEntity(horse, v.vehicle, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         v.horseAttached = true;
+        v.attachedHorse = horse;
     } else if (!v.driverSeated && v.horseAttached) {
+        // The horse carried along, not whatever the player rode last since: a horse the game
+        // handed them meanwhile is not ours to move, and the carried one must not stay
+        // hidden on the vehicle.
+        const Entity horse = v.attachedHorse;
+        v.horseAttached = false;
+        v.attachedHorse = 0;
+        if (!CallNative<Native::DOES_ENTITY_EXIST>(horse)) {
+            return;
+        }
         CallNative<Native::DETACH_ENTITY>(horse, 1, 1);
         const Vector3 at = GetEntityPosition(player, 1);
         SetEntityPosition(horse, at.x, at.y - kHorseSetDownDistance, at.z);
         SetVisible(horse, true);
-        v.horseAttached = false;
     }
 }

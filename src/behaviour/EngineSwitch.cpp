@@ -2,10 +2,13 @@
 // driver sits after a load or a removal, so every new vehicle greets its driver running.
 #include <cmath>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "behaviour/Steps.h"
 #include "content/Settings.h"
 #include "runtime/Drawing.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/Assembly.h"
@@ -67,19 +70,24 @@ bool SwitchOn(Entity vehicle) {
     if (HasSmokeAndLights(v.type)) {
         const Entity active = v.vehicle;
         const Hash asset = HashName(m.exhaustAsset.c_str());
-        if (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
+        bool loaded = CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset);
+        if (!loaded) {
             CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(asset);
-            // No time limit: the asset is part of the game and always arrives.
-            while (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
-                StepWait(0);
-            }
+            loaded = WaitForAsset(
+                [asset] { return CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset); });
         }
         if (v.vehicle != active) {
             return false;
         }
-        // A vehicle removed while its engine ran leaves its effects listed: stopped here,
-        // or the list would grow with every such vehicle and a switch-off would later stop
-        // handles the game may have given to other effects.
+        if (!loaded) {
+            // The engine runs all the same, without its smoke.
+            LogLine(std::cerr, "AddonVehicles: particle asset \"" + m.exhaustAsset +
+                                   "\" did not load within " + std::to_string(kAssetWaitLimitMs) +
+                                   " ms; \"" + v.name + "\" runs without exhaust smoke");
+            m.engineTogglePending = false;
+            return true;
+        }
+        // Effects still listed are this vehicle's own, from an earlier switch-on.
         StopSmoke(m);
         for (Entity exhaust : v.exhausts) {
             CallNative<Native::USE_PARTICLE_FX_ASSET>(m.exhaustAsset.c_str());
@@ -100,6 +108,21 @@ bool SwitchOn(Entity vehicle) {
 void UpdateEngineSwitch() {
     ActiveVehicleRecord& v = ActiveVehicle;
     if (!v.driverSeated) {
+        // An engine left running stops when no one can come back to it: the vehicle is a
+        // wreck, or the player died (a respawn is elsewhere). Asked only while nobody sits,
+        // as a wreck throws its driver out and a dead player sits nowhere.
+        if (v.engineRunning && v.vehicle != 0) {
+            const bool wrecked = CallNative<Native::IS_ENTITY_DEAD>(v.vehicle);
+            if (wrecked || CallNative<Native::IS_ENTITY_DEAD>(PlayerPed())) {
+                LogLine(std::cerr,
+                        "AddonVehicles: " +
+                            (wrecked ? "\"" + v.name + "\" is wrecked; its engine"
+                                     : "the player died; the engine of \"" + v.name + "\"") +
+                            " is switched off");
+                SwitchOff(v.vehicle);
+                v.engineRunning = false;
+            }
+        }
         return;
     }
     const Entity vehicle = CallNative<Native::GET_VEHICLE_PED_IS_IN>(PlayerPed(), 0);

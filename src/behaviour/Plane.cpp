@@ -2,6 +2,7 @@
 // and push it directly, a fixed step a frame. A slow plane on the ground is lifted rather
 // than pushed, since forward speed alone would only run it along the ground.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "behaviour/Rotor.h"
@@ -27,8 +28,9 @@ void SpinPropellers(const ActiveVehicleRecord& v, float speed) {
         std::min({v.propellers.size(), v.propellerOffsets.size(), v.propellerRotations.size()});
     for (std::size_t i = 0; i < count; ++i) {
         propellerAngle += speed + kPropellerStep;
-        // Back to 0, not on by what it passed: the blades blur either way.
-        if (propellerAngle >= kPropellerWrap) {
+        // Back to 0, not on by what it passed: the blades blur either way. A NaN or infinite
+        // speed goes back to 0 too, or the angle would stay spoilt for the process.
+        if (!std::isfinite(propellerAngle) || propellerAngle >= kPropellerWrap) {
             propellerAngle = 0.0f;
         }
         const Vector3& at = v.propellerOffsets[i];

@@ -116,11 +116,13 @@ void UpdateWheels() {
     }
     steerAngle += (target - steerAngle) * kSteeringSmoothing;
 
-    wheelSpin += spinStep;
-    if (wheelSpin >= 360.0f) {
-        wheelSpin -= 360.0f;
-    } else if (wheelSpin < 0.0f) {
-        wheelSpin += 360.0f;
+    // A speed the game answers as NaN or infinite turns nothing: added, it would spoil the
+    // spin for the rest of the process.
+    if (std::isfinite(spinStep)) {
+        wheelSpin = std::fmod(wheelSpin + spinStep, 360.0f);
+        if (wheelSpin < 0.0f) {
+            wheelSpin += 360.0f;
+        }
     }
 
     PlaceWheels(v, v.frontWheels, v.frontWheelOffsets, front, true, player);

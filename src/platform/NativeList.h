@@ -13,6 +13,7 @@
 // MISC
 ADDON_NATIVE(GET_HASH_KEY,                            0xFD340785ADF8CFB7, "s",                 std::uint32_t, 1)
 ADDON_NATIVE(VAR_STRING,                              0xFA925AC00EB830B9, "iss",               const char*,   2)
+ADDON_NATIVE(GET_GAME_TIMER,                          0x4F67E8ECA7D3F667, "",                  std::int32_t,  0)
 // STREAMING
 ADDON_NATIVE(REQUEST_MODEL,                           0xFA28FE3A6246FC30, "ii",                void,          2)
 ADDON_NATIVE(HAS_MODEL_LOADED,                        0x1283B8B89DD5D1B6, "i",                 bool,          1)
@@ -80,6 +81,8 @@ ADDON_NATIVE(PLAYER_PED_ID,                           0x096275889B8E0EE0, "",   
 ADDON_NATIVE(CREATE_OBJECT,                           0x509D5878EB39E842, "ifffiiiii",         std::int32_t,  9)
 ADDON_NATIVE(CREATE_VEHICLE,                          0xAF35D0D2583051B0, "iffffiiii",         std::int32_t,  9)
 ADDON_NATIVE(DOES_ENTITY_EXIST,                       0xD42BD6EB2E0F1677, "i",                 bool,          1)
+ADDON_NATIVE(DOES_ENTITY_BELONG_TO_THIS_SCRIPT,       0x622B1980CBE13332, "ii",                bool,          2)
+ADDON_NATIVE(IS_ENTITY_DEAD,                          0x7D5B1F88E7504BBA, "i",                 bool,          1)
 ADDON_NATIVE(DELETE_ENTITY,                           0x4CD38C78BD19A497, "p",                 void,          1)
 ADDON_NATIVE(DELETE_PED,                              0xCC0EF140F99365C5, "p",                 void,          1)
 ADDON_NATIVE(SET_ENTITY_VISIBLE,                      0x1794B4FCC84D812F, "ii",                void,          2)

@@ -12,6 +12,7 @@
 #include "content/Settings.h"
 #include "menu/MenuController.h"
 #include "platform/Host.h"
+#include "platform/Native.h"
 #include "runtime/Log.h"
 #include "vehicle/VehicleState.h"
 
@@ -78,6 +79,21 @@ void StepWait(std::uint32_t milliseconds) {
     host::scriptWait(milliseconds);
 }
 
+bool WaitForAsset(const std::function<bool()>& ready) {
+    const std::int32_t start = CallNative<Native::GET_GAME_TIMER>();
+    while (!ready()) {
+        // Differences of the game's clock stay right across its wrap.
+        const std::uint32_t waited =
+            static_cast<std::uint32_t>(CallNative<Native::GET_GAME_TIMER>()) -
+            static_cast<std::uint32_t>(start);
+        if (waited >= static_cast<std::uint32_t>(kAssetWaitLimitMs)) {
+            return false;
+        }
+        StepWait(0);
+    }
+    return true;
+}
+
 void MeasureGameWindow() {
     host::WindowHandle window = host::FindWindowA(nullptr, "Red Dead Redemption 2");
     host::Rect rect{};
@@ -110,6 +126,7 @@ void MainRoutine() {
 
 void VehicleRoutine() {
     for (;;) {
+        RunRoutineStep("ForgetLostEntities", ForgetLostEntities);
         RunRoutineStep("UpdateWheels", UpdateWheels);
         RunRoutineStep("UpdateDriverSeat", UpdateDriverSeat);
         RunRoutineStep("UpdateGroundVehicle", UpdateGroundVehicle);

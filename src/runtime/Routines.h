@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class MenuController;
@@ -19,6 +20,15 @@ void RunRoutineStep(const char* step, void (*body)());
 // there): the host ends routines by unwinding them out of their wait, and this lets that
 // unwind through RunRoutineStep.
 void StepWait(std::uint32_t milliseconds);
+
+// How long a step waits for something the game streams in (an animation dictionary, a
+// particle asset), in game time: far longer than anything the game has takes, and short
+// enough that a player hidden for the wait sees themselves again soon.
+constexpr std::int32_t kAssetWaitLimitMs = 5000;
+
+// Waits frame by frame (StepWait) until `ready` answers true; false when kAssetWaitLimitMs
+// of game time passed first. Game time, from the game's clock: a paused game waits with it.
+bool WaitForAsset(const std::function<bool()>& ready);
 
 // Finds the game window and keeps its width in gameWindowWidth.
 void MeasureGameWindow();

@@ -34,18 +34,37 @@ void WaitForModel(const std::string& vehicle, const std::string& model) {
     WaitForModels(vehicle, {model});
 }
 
-Entity CreateProp(const std::string& model, const Vector3& at) {
-    return CallNative<Native::CREATE_OBJECT>(HashName(model.c_str()), at.x, at.y, at.z, 1, 1, 1, 0,
-                                             0);
+CreateRefused::CreateRefused(const std::string& vehicle, const std::string& model)
+    : ConfigReadError(std::string(kVehicleConfigFile) + ": vehicle \"" + vehicle +
+                      "\": the game made nothing of model \"" + model +
+                      "\" though it had loaded; the spawn is abandoned") {}
+
+Entity CreateProp(const std::string& vehicle, const std::string& model, const Vector3& at) {
+    const Entity prop =
+        CallNative<Native::CREATE_OBJECT>(HashName(model.c_str()), at.x, at.y, at.z, 1, 1, 1, 0, 0);
+    if (prop == 0) {
+        throw CreateRefused(vehicle, model);
+    }
+    return prop;
 }
 
-Entity CreateBaseVehicle(const std::string& model, const Vector3& at, float heading) {
-    return CallNative<Native::CREATE_VEHICLE>(HashName(model.c_str()), at.x, at.y, at.z, heading, 1,
-                                              1, 0, 0);
+Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, const Vector3& at,
+                         float heading) {
+    const Entity base = CallNative<Native::CREATE_VEHICLE>(HashName(model.c_str()), at.x, at.y,
+                                                           at.z, heading, 1, 1, 0, 0);
+    if (base == 0) {
+        throw CreateRefused(vehicle, model);
+    }
+    return base;
 }
 
 void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation) {
     AttachEntity(child, parent, offset.x, offset.y, offset.z, rotation.x, rotation.y, rotation.z);
+}
+
+bool StillOurs(Entity entity) {
+    // The game answers false for a handle that names nothing.
+    return entity != 0 && CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(entity, 0);
 }
 
 void Hide(Entity entity) {

@@ -23,14 +23,27 @@ public:
     ModelWaitExpired(const std::string& vehicle, const std::string& model);
 };
 
+// A creation the game answered with 0 though the model had loaded (its entity pools full,
+// say): the spawn is abandoned there, like a model that never loads.
+class CreateRefused : public ConfigReadError {
+public:
+    CreateRefused(const std::string& vehicle, const std::string& model);
+};
+
 // Requests every model, then waits until all have loaded.
 void WaitForModels(const std::string& vehicle, const std::vector<std::string>& models);
 void WaitForModel(const std::string& vehicle, const std::string& model);
 
-Entity CreateProp(const std::string& model, const Vector3& at);
-Entity CreateBaseVehicle(const std::string& model, const Vector3& at, float heading);
+// Both throw CreateRefused when the game makes nothing.
+Entity CreateProp(const std::string& vehicle, const std::string& model, const Vector3& at);
+Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, const Vector3& at,
+                         float heading);
 void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation);
 void Hide(Entity entity);
+// Whether the handle still names an entity of this script's: the game deletes entities by
+// itself (and may give a freed handle to one of its own), and nothing of the game's may be
+// moved or deleted as if it were a part of ours.
+bool StillOurs(Entity entity);
 
 Entity PlayerPed();
 Vector3 PlayerPosition();

@@ -22,7 +22,7 @@ void BuildWheels(const std::string& vehicle, const char* key, const std::string&
         const Vector3 offset = ReadPointAt(vehicle, key, i);
         // Wheels on the positive-x side are the same prop facing the other way.
         const Vector3 turn = MakeVector(0.0f, 0.0f, offset.x > 0.0f ? 180.0f : 0.0f);
-        const Entity wheel = CreateProp(model, AddVectors(BodyPosition(), offset));
+        const Entity wheel = CreateProp(vehicle, model, AddVectors(BodyPosition(), offset));
         Attach(wheel, ActiveVehicle.bodyObject, offset, turn);
         wheels.push_back(wheel);
     }
@@ -34,7 +34,7 @@ void BuildLights(const std::string& vehicle, const char* key, const char* model,
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 offset = ReadPointAt(vehicle, key, i);
         const Vector3 rotation = ReadRotationAt(vehicle, key, i);
-        const Entity light = CreateProp(model, AddVectors(BodyPosition(), offset));
+        const Entity light = CreateProp(vehicle, model, AddVectors(BodyPosition(), offset));
         Attach(light, ActiveVehicle.bodyObject, offset, rotation);
         lights.push_back(light);
         // Lights start dark: the engine switch and the brakes show them.
@@ -68,7 +68,8 @@ void BuildGroundParts(const std::string& vehicle) {
         const std::size_t count = ReadArrayLength(vehicle, "exhaustOffsets");
         for (std::size_t i = 0; i < count; ++i) {
             const Vector3 offset = ReadPointAt(vehicle, "exhaustOffsets", i);
-            const Entity marker = CreateProp(kExhaustModel, AddVectors(BodyPosition(), offset));
+            const Entity marker =
+                CreateProp(vehicle, kExhaustModel, AddVectors(BodyPosition(), offset));
             Attach(marker, v.bodyObject, offset, kNoRotation);
             v.exhausts.push_back(marker);
         }
@@ -87,7 +88,7 @@ void BuildPropeller(const std::string& vehicle) {
     WaitForModel(vehicle, model);
     const Vector3 offset = ReadPoint(vehicle, "propellerOffsets");
     const Vector3 rotation = ReadRotation(vehicle, "propellerOffsets");
-    const Entity propeller = CreateProp(model, BodyPosition());
+    const Entity propeller = CreateProp(vehicle, model, BodyPosition());
     Attach(propeller, v.vehicle, offset, rotation);
     v.propellers.push_back(propeller);
     v.propellerOffsets.push_back(offset);
@@ -100,7 +101,7 @@ void BuildHelicopterRotors(const std::string& vehicle) {
     WaitForModel(vehicle, topModel);
     const Vector3 topOffset = ReadPoint(vehicle, "topbladeOffsets");
     const Vector3 topRotation = ReadRotation(vehicle, "topbladeOffsets");
-    const Entity top = CreateProp(topModel, PlayerPosition());
+    const Entity top = CreateProp(vehicle, topModel, PlayerPosition());
     Attach(top, v.vehicle, topOffset, topRotation);
     v.topBlades.push_back(top);
     v.topBladeOffsets.push_back(topOffset);
@@ -109,7 +110,7 @@ void BuildHelicopterRotors(const std::string& vehicle) {
     WaitForModel(vehicle, rearModel);
     const Vector3 rearOffset = ReadPoint(vehicle, "rearbladeOffsets");
     const Vector3 rearRotation = ReadRotation(vehicle, "rearbladeOffsets");
-    const Entity rear = CreateProp(rearModel, PlayerPosition());
+    const Entity rear = CreateProp(vehicle, rearModel, PlayerPosition());
     Attach(rear, v.vehicle, rearOffset, rearRotation);
     v.rearBlades.push_back(rear);
     v.rearBladeOffsets.push_back(rearOffset);
@@ -125,18 +126,19 @@ void BuildCargobobParts(const std::string& vehicle) {
         ReadFloatAt(vehicle, "doorattachOffsets", 4), ReadFloatAt(vehicle, "doorattachOffsets", 5)};
     v.cargobobDoorOffset = MakeVector(row[0], row[1], row[2]);
     v.cargobobDoorRotation = MakeVector(row[3], row[4], row[5]);
-    v.cargobobDoor = CreateProp(doorModel, AddVectors(PlayerPosition(), v.cargobobDoorOffset));
+    v.cargobobDoor =
+        CreateProp(vehicle, doorModel, AddVectors(PlayerPosition(), v.cargobobDoorOffset));
     Attach(v.cargobobDoor, v.vehicle, v.cargobobDoorOffset, v.cargobobDoorRotation);
 
     const std::string bladeModel = ReadString(vehicle, "bladeModel");
     WaitForModel(vehicle, bladeModel);
     v.cargobobFrontBladeOffset = ReadPoint(vehicle, "frontbladeOffsets");
     v.cargobobFrontBlade =
-        CreateProp(bladeModel, AddVectors(PlayerPosition(), v.cargobobFrontBladeOffset));
+        CreateProp(vehicle, bladeModel, AddVectors(PlayerPosition(), v.cargobobFrontBladeOffset));
     Attach(v.cargobobFrontBlade, v.vehicle, v.cargobobFrontBladeOffset, kNoRotation);
     v.cargobobRearBladeOffset = ReadPoint(vehicle, "rearbladeOffsets");
     v.cargobobRearBlade =
-        CreateProp(bladeModel, AddVectors(PlayerPosition(), v.cargobobRearBladeOffset));
+        CreateProp(vehicle, bladeModel, AddVectors(PlayerPosition(), v.cargobobRearBladeOffset));
     Attach(v.cargobobRearBlade, v.vehicle, v.cargobobRearBladeOffset, kNoRotation);
 }
 
@@ -159,11 +161,11 @@ void BuildOspreyParts(const std::string& vehicle) {
     v.ospreyRightThrusterOffset = ReadPoint(vehicle, "rightthrusterattachOffsets");
 
     const Vector3 beside = MakeVector(2.0f, 0.0f, 0.0f);
-    v.ospreyLeftBlade = CreateProp(bladeModel, AddVectors(PlayerPosition(), beside));
-    v.ospreyRightBlade = CreateProp(bladeModel, AddVectors(PlayerPosition(), beside));
-    v.ospreyDoor = CreateProp(doorModel, AddVectors(PlayerPosition(), beside));
-    v.ospreyLeftThruster = CreateProp(leftModel, AddVectors(PlayerPosition(), beside));
-    v.ospreyRightThruster = CreateProp(rightModel, AddVectors(PlayerPosition(), beside));
+    v.ospreyLeftBlade = CreateProp(vehicle, bladeModel, AddVectors(PlayerPosition(), beside));
+    v.ospreyRightBlade = CreateProp(vehicle, bladeModel, AddVectors(PlayerPosition(), beside));
+    v.ospreyDoor = CreateProp(vehicle, doorModel, AddVectors(PlayerPosition(), beside));
+    v.ospreyLeftThruster = CreateProp(vehicle, leftModel, AddVectors(PlayerPosition(), beside));
+    v.ospreyRightThruster = CreateProp(vehicle, rightModel, AddVectors(PlayerPosition(), beside));
 
     Attach(v.ospreyLeftBlade, v.ospreyLeftThruster, v.ospreyLeftBladeOffset, kNoRotation);
     Attach(v.ospreyRightBlade, v.ospreyRightThruster, v.ospreyRightBladeOffset, kNoRotation);
@@ -176,7 +178,8 @@ void BuildTankTurret(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string model = ReadString(vehicle, "tanktopModel");
     WaitForModel(vehicle, model);
-    v.tankTop = CreateProp(model, AddVectors(PlayerPosition(), MakeVector(2.0f, 0.0f, 0.0f)));
+    v.tankTop =
+        CreateProp(vehicle, model, AddVectors(PlayerPosition(), MakeVector(2.0f, 0.0f, 0.0f)));
     v.tankTopOffset = ReadPoint(vehicle, "tanktopOffsets");
     // Used only here: the turret step re-attaches the turret with its own angles.
     const Vector3 rotation = ReadRotation(vehicle, "tanktopOffsets");

@@ -51,7 +51,7 @@ void CreateBase(const std::string& vehicle, Vector3 bodyOffset, const Vector3& b
     const std::string model = BaseModel(v.type);
     WaitForModel(vehicle, model);
     const float heading = PlayerHeading();
-    v.vehicle = CreateBaseVehicle(model, BesidePlayer(), heading);
+    v.vehicle = CreateBaseVehicle(vehicle, model, BesidePlayer(), heading);
     CallNative<Native::FREEZE_ENTITY_POSITION>(v.vehicle, 0);
     Hide(v.vehicle);
     // On the alternative base vehicle a car's or bike's body rides higher; a tank's body
@@ -96,7 +96,7 @@ void BuildVehicle(const std::string& name) {
     v.cloneRotation.x = ReadOffset(name, "cloneOffsets", "rx");
 
     WaitForModel(name, objectModel);
-    v.bodyObject = CreateProp(objectModel, BesidePlayer());
+    v.bodyObject = CreateProp(name, objectModel, BesidePlayer());
 
     v.name = name;
     v.type = ReadString(name, "type");

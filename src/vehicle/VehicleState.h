@@ -36,6 +36,9 @@ struct ActiveVehicleRecord {
     Vector3 cloneRotation;  // and how it is turned
     Entity driverClone = 0;
     bool driverSeated = false;
+    // The figure could not be made for this vehicle (behaviour/DriverSeat.cpp): it is driven with
+    // the player shown, and no figure is tried again until the next vehicle.
+    bool driverFigureFailed = false;
 
     std::vector<Entity> propellers;
     std::vector<Vector3> propellerOffsets;
@@ -70,6 +73,7 @@ struct ActiveVehicleRecord {
     bool engineRunning = false;
     float currentSpeed = 0.0f;  // metres per second
     bool horseAttached = false;
+    Entity attachedHorse = 0;  // the mount carried along; the game's, never ours
 };
 
 // Control and animation state that outlives a vehicle: a new vehicle starts from where the
@@ -112,3 +116,6 @@ extern VehicleManager vehicleManager;
 void SpawnVehicle(VehicleManager& manager, const std::string& name);
 // Deletes the add-on vehicle and everything recorded for it. Safe with no vehicle.
 void RemoveVehicle(VehicleManager& manager);
+// The vehicle routine's first step: forgets every recorded entity the game took away, so no
+// later step acts on its handle; a vehicle whose base or body is gone is removed whole.
+void ForgetLostEntities();

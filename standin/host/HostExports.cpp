@@ -10,6 +10,7 @@
 #include "host/Scheduler.h"
 #include "host/Session.h"
 #include "platform/Host.h"
+#include "world/Events.h"
 #include "world/World.h"
 
 namespace standin {
@@ -39,6 +40,30 @@ std::string HashText(std::uint64_t hash) {
 const char* RoutineNameText() {
     const std::string* name = Scheduler::CurrentName();
     return name != nullptr ? name->c_str() : "host";
+}
+
+// A script's call naming a handle whose entity the game took away is noted in the world
+// (world/Events.h); the game itself lets such a call through, doing nothing or, once the
+// handle is given out again, acting on someone else's entity.
+void NoteStaleHandles(const NativeDescriptor& native, const std::uint64_t* slots, int count) {
+    const std::uint32_t both = native.entityValues | native.entityPointers;
+    if (both == 0 || TheWorld().entities.goneHandles.empty()) {
+        return;
+    }
+    for (int i = 0; i < count && i < 32; ++i) {
+        if (((both >> i) & 1u) == 0) {
+            continue;
+        }
+        std::int32_t handle = 0;
+        if (((native.entityValues >> i) & 1u) != 0) {
+            handle = static_cast<std::int32_t>(slots[i]);
+        } else {
+            std::memcpy(&handle, reinterpret_cast<const void*>(slots[i]), sizeof handle);
+        }
+        if (handle != 0) {
+            NoteStaleHandle(TheWorld(), native.name, handle);
+        }
+    }
 }
 
 }  // namespace
@@ -145,6 +170,7 @@ std::uint64_t* nativeCall() {
     if (TheWorld().beforeNative) {
         TheWorld().beforeNative(native->name);
     }
+    NoteStaleHandles(*native, call.slots, call.count);
     const auto& handlers = Handlers();
     const auto handler = handlers.find(call.hash);
     if (handler != handlers.end()) {

@@ -108,6 +108,19 @@ const std::map<std::uint64_t, NativeDescriptor>& NativeDescriptors() {
                     native.arguments += kind;
                 }
             }
+            const bool asksAboutHandle =
+                row.hash == HashOf<Native::DOES_ENTITY_EXIST>() ||
+                row.hash == HashOf<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>();
+            for (std::size_t i = 0; i < row.parameters.size() && i < 32 && !asksAboutHandle; ++i) {
+                const std::string_view type = row.parameters[i].type;
+                for (const char* entityType : {"Entity", "Ped", "Vehicle", "Object"}) {
+                    if (type == entityType) {
+                        native.entityValues |= 1u << i;
+                    } else if (type == std::string(entityType) + "*") {
+                        native.entityPointers |= 1u << i;
+                    }
+                }
+            }
             for (const NullableParameter& parameter : NullableParameters()) {
                 for (std::size_t i = 0; i < row.parameters.size() && i < 32; ++i) {
                     if (parameter.hash == row.hash &&

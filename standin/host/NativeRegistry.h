@@ -59,9 +59,14 @@ struct NativeDescriptor {
     const char* name;        // the database's name without its leading underscore
     std::string arguments;   // one letter per slot, from the database's row (see above)
     std::uint32_t nullable;  // bit i: slot i, a string or pointer, may be null
-    ResultKind result;       // as the plug-in reads it
-    int resultSlots;         // how many result slots a call records: 0, 1 or 3
-    int index;               // 0..n-1, for per-native tables
+    // Bit i: slot i names an entity (Entity, Ped, Vehicle, Object), or points at one's handle
+    // (entityPointers), by the database's row; a native that asks whether a handle still
+    // names the script's entity has none.
+    std::uint32_t entityValues;
+    std::uint32_t entityPointers;
+    ResultKind result;  // as the plug-in reads it
+    int resultSlots;    // how many result slots a call records: 0, 1 or 3
+    int index;          // 0..n-1, for per-native tables
     const DatabaseNative* row;
 
     bool AllowsNull(int slot) const { return slot < 32 && ((nullable >> slot) & 1u) != 0; }

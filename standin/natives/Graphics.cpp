@@ -35,6 +35,9 @@ void AddGraphicsNatives(NativeHandlers& handlers) {
     };
     handlers[HashOf<Native::STOP_PARTICLE_FX_LOOPED>()] = [](NativeContext& call) {
         if (ParticleEffect* effect = TheWorld().particles.Find(call.Int(0))) {
+            if (!effect->running) {
+                TheWorld().particles.stopsOfEnded.push_back(effect->handle);
+            }
             effect->running = false;
         }
     };

@@ -2,13 +2,15 @@
 // visibility.
 #include "natives/Lifetime.h"
 
+#include "world/Events.h"
 #include "world/Seats.h"
 
 namespace standin {
 
 bool ModelLoaded(const World& world, std::uint32_t model) {
     const auto found = world.streaming.models.find(model);
-    return found != world.streaming.models.end() && found->second.requestedAtFrame >= 0 &&
+    return found != world.streaming.models.end() && !found->second.neverLoads &&
+           found->second.requestedAtFrame >= 0 &&
            world.frame - found->second.requestedAtFrame >= world.streaming.modelLoadFrames;
 }
 
@@ -19,32 +21,20 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
     if (entity == nullptr || entity->kind != kind || entity->handle == world.entities.playerPed) {
         return;
     }
-    // What rode on it stays where it was in the world, loose, as in the game; whoever sat in
-    // it stands beside it, and a rider whose mount goes stands where it was.
-    for (auto& [other, rider] : world.entities.all) {
-        if (!rider.exists) {
-            continue;
-        }
-        if (rider.attachedTo == entity->handle) {
-            rider.position = world.entities.WorldPosition(rider);
-            rider.rotation = world.entities.WorldRotation(rider);
-            rider.attachedTo = 0;
-        } else if (rider.mount == entity->handle) {
-            // Standing upright where the saddle was, facing the mount's way.
-            rider.position = world.entities.WorldPosition(rider);
-            rider.rotation = Vec3{0.0f, 0.0f, world.entities.WorldRotation(rider).z};
-            rider.mount = 0;
-        }
-        if (rider.inVehicle == entity->handle) {
-            LeaveVehicle(world.entities, rider);
-        }
-    }
-    ClearTasks(world, entity->handle);
-    // Forgotten rather than marked: a long session's world stays the size of what exists.
-    world.entities.all.erase(entity->handle);
+    RemoveEntity(world, *handle);
     // The game clears the handle it was given, so a deleted entity's handle is never used
     // again by mistake; the plug-in must not count on it either way.
     *handle = 0;
+}
+
+bool TakeFailingCreate(World& world, std::uint32_t model) {
+    auto& failing = world.events.failingCreates;
+    const auto found = failing.find(model);
+    if (found == failing.end()) {
+        return false;
+    }
+    failing.erase(found);
+    return true;
 }
 
 // Creation answers 0 and makes nothing for a model that has not loaded, as the game does:
@@ -52,15 +42,28 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
 void AddLifetimeNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::CREATE_OBJECT>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        if (!ModelLoaded(world, call.UInt(0))) {
+        if (!ModelLoaded(world, call.UInt(0)) || TakeFailingCreate(world, call.UInt(0))) {
             call.ReturnInt(0);
             return;
         }
         const Vec3 at{call.Float(1), call.Float(2), call.Float(3)};
-        call.ReturnInt(world.entities.Create(EntityKind::Object, call.UInt(0), at).handle);
+        GameEntity& entity = world.entities.Create(EntityKind::Object, call.UInt(0), at);
+        entity.scriptMade = true;
+        call.ReturnInt(entity.handle);
     };
     handlers[HashOf<Native::DOES_ENTITY_EXIST>()] = [](NativeContext& call) {
         call.ReturnBool(TheWorld().entities.Find(call.Int(0)) != nullptr);
+    };
+    // The stand-in has one script, the plug-in's: what its creation natives made belongs to
+    // it, and nothing the game made itself does. A handle that names nothing answers false.
+    handlers[HashOf<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>()] = [](NativeContext& call) {
+        const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
+        call.ReturnBool(entity != nullptr && entity->scriptMade);
+    };
+    // A dead ped or a wrecked vehicle; a handle that names nothing counts as dead too.
+    handlers[HashOf<Native::IS_ENTITY_DEAD>()] = [](NativeContext& call) {
+        const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
+        call.ReturnBool(entity == nullptr || entity->dead);
     };
     // Deleting takes the address of the handle. Any kind goes, peds too, as the database's
     // comment has it; the player's ped never does.

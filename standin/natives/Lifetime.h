@@ -11,6 +11,10 @@ namespace standin {
 // Whether `model` has been requested and has had its frames to load.
 bool ModelLoaded(const World& world, std::uint32_t model);
 
+// Whether the session made the next creation of `model` fail (world/Events.h); the failure
+// is used up.
+bool TakeFailingCreate(World& world, std::uint32_t model);
+
 // Deletes the entity whose handle argument 0 points at, when it exists and is of `kind`
 // (never the player's ped), and writes 0 back into the handle.
 void DeleteEntityAt(NativeContext& call, EntityKind kind);

@@ -11,6 +11,10 @@ void AddMiscNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::VAR_STRING>()] = [](NativeContext& call) {
         call.ReturnString(TheWorld().hud.MakeString(call.String(2)));
     };
+    // Game time in milliseconds: the session's clock, which frames advance by their step.
+    handlers[HashOf<Native::GET_GAME_TIMER>()] = [](NativeContext& call) {
+        call.ReturnInt(static_cast<std::int32_t>(TheWorld().tick));
+    };
 }
 
 }  // namespace standin

@@ -1,6 +1,6 @@
 // Peds in and on vehicles: the vehicle a ped sits in, copies of peds, the last mount, how a
 // ped keeps its seat, its tasks and bones; and entities taken off what they ride on.
-#include "host/NativeRegistry.h"
+#include "natives/Lifetime.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
 #include "world/World.h"
@@ -58,8 +58,13 @@ void AddRiderNatives(NativeHandlers& handlers) {
         const Vec3 at = world.entities.WorldPosition(*ped);
         const Vec3 turned = world.entities.WorldRotation(*ped);
         const std::uint32_t model = ped->model;
+        if (TakeFailingCreate(world, model)) {
+            call.ReturnInt(0);
+            return;
+        }
         GameEntity& copy = world.entities.Create(EntityKind::Ped, model, at);
         copy.rotation = turned;
+        copy.scriptMade = true;
         call.ReturnInt(copy.handle);
     };
     handlers[HashOf<Native::GET_LAST_MOUNT>()] = [](NativeContext& call) {

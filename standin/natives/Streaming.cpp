@@ -1,5 +1,4 @@
-#include "host/NativeRegistry.h"
-#include "world/World.h"
+#include "natives/Lifetime.h"
 
 namespace standin {
 
@@ -12,11 +11,7 @@ void AddStreamingNatives(NativeHandlers& handlers) {
         }
     };
     handlers[HashOf<Native::HAS_MODEL_LOADED>()] = [](NativeContext& call) {
-        const World& world = TheWorld();
-        const auto model = world.streaming.models.find(call.UInt(0));
-        call.ReturnBool(
-            model != world.streaming.models.end() && model->second.requestedAtFrame >= 0 &&
-            world.frame - model->second.requestedAtFrame >= world.streaming.modelLoadFrames);
+        call.ReturnBool(ModelLoaded(TheWorld(), call.UInt(0)));
     };
 }
 

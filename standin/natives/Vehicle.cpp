@@ -7,18 +7,20 @@ void AddVehicleNatives(NativeHandlers& handlers) {
     // As with props, a model that has not loaded makes nothing and answers 0.
     handlers[HashOf<Native::CREATE_VEHICLE>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        if (!ModelLoaded(world, call.UInt(0))) {
+        if (!ModelLoaded(world, call.UInt(0)) || TakeFailingCreate(world, call.UInt(0))) {
             call.ReturnInt(0);
             return;
         }
         const Vec3 at{call.Float(1), call.Float(2), call.Float(3)};
         GameEntity& vehicle = world.entities.Create(EntityKind::Vehicle, call.UInt(0), at);
         vehicle.rotation.z = call.Float(4);
+        vehicle.scriptMade = true;
         call.ReturnInt(vehicle.handle);
     };
     handlers[HashOf<Native::SET_VEHICLE_ENGINE_ON>()] = [](NativeContext& call) {
         GameEntity* vehicle = TheWorld().entities.Find(call.Int(0));
-        if (vehicle != nullptr && vehicle->kind == EntityKind::Vehicle) {
+        // A wreck's engine is dead for good.
+        if (vehicle != nullptr && vehicle->kind == EntityKind::Vehicle && !vehicle->dead) {
             vehicle->engineOn = call.Bool(1);
         }
     };

@@ -4,13 +4,16 @@
 #include "script/ScriptRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "world/Events.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
 
@@ -154,9 +157,56 @@ const GameEntity* PlayersVehicle(World& world) {
                                                        : nullptr;
 }
 
+// The session's vehicleconfig.json, or null when it cannot be read: the roles of an add-on
+// vehicle's parts come from its entry.
+std::optional<nlohmann::json> ReadSessionConfig(const Session& session) {
+    std::ifstream file(session.GameFolder() + "/vehicleconfig.json");
+    nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+    if (config.is_discarded()) {
+        return std::nullopt;
+    }
+    return config;
+}
+
+constexpr std::initializer_list<const char*> kRoles = {
+    "base",     "body",   "wheel",  "exhaust", "light",  "propeller", "rotor",  "door",
+    "thruster", "turret", "driver", "part",    "barrel", "vehicle",   "object", "ped"};
+
+// "ROLE [N]": a role, and which of the entities with it (1, the first by handle).
+std::string CheckRoleWords(const ScriptCommand& c) {
+    if (std::string error = OneOf(c.words[0], kRoles, "role"); !error.empty()) {
+        return error;
+    }
+    if (c.words.size() > 1 && (!IsInteger(c.words[1]) || Integer(c.words[1]) < 1)) {
+        return "\"" + c.words[1] + "\" is not a whole number of 1 or more";
+    }
+    return "";
+}
+
+// The entity the words name, or 0 (with a line in the log) when none has that role.
+std::int32_t FindByRole(const ScriptCommand& c, Context& x) {
+    const auto config = ReadSessionConfig(x.session);
+    const int wanted = c.words.size() > 1 ? Integer(c.words[1]) : 1;
+    int seen = 0;
+    for (const auto& [handle, role] : EntityRoles(x.world, config ? &*config : nullptr)) {
+        if (role == c.words[0] && ++seen == wanted) {
+            return handle;
+        }
+    }
+    x.log << x.where << c.verb << ": no " << c.words[0] << " number " << wanted
+          << " in the world; nothing happens\n";
+    return 0;
+}
+
+std::string HandleText(std::int32_t handle) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(handle));
+    return text;
+}
+
 constexpr std::initializer_list<const char*> kExpectations = {
-    "sprite",   "text",  "text-fragment", "sound",       "called",
-    "routines", "audio", "explosion",     "speed-above", "height-above"};
+    "sprite", "text",      "text-fragment", "sound",        "called", "routines",
+    "audio",  "explosion", "speed-above",   "height-above", "player", "script-entities"};
 
 std::string CheckExpect(const ScriptCommand& c) {
     const std::string& what = c.words[0];
@@ -168,8 +218,12 @@ std::string CheckExpect(const ScriptCommand& c) {
     if (value.empty()) {
         return "\"expect " + what + "\" needs a value";
     }
-    if ((subject == "routines" || subject == "explosion") && !IsInteger(value)) {
+    if ((subject == "routines" || subject == "explosion" || subject == "script-entities") &&
+        !IsInteger(value)) {
         return "\"" + value + "\" is not a whole number of 0 or more";
+    }
+    if (subject == "player") {
+        return OneOf(value, {"visible", "seated", "alive"}, "player expectation");
     }
     if (subject == "audio") {
         return OneOf(value, {"engine", "mastering-voice", "source-voice", "playing", "looping"},
@@ -206,6 +260,16 @@ bool PlayExpect(const ScriptCommand& c, Context& x) {
                                              : audio.LoopingSourceVoices() > 0;
     } else if (subject == "explosion") {
         holds = ExplosionSinceLastCheck(x.world, x.run, Integer(value));
+    } else if (subject == "player") {
+        const GameEntity* player = x.world.entities.Find(x.world.entities.playerPed);
+        holds = player != nullptr && (value == "visible" ? player->visible
+                                      : value == "alive" ? !player->dead
+                                                         : PlayersVehicle(x.world) != nullptr);
+    } else if (subject == "script-entities") {
+        const auto made = std::count_if(
+            x.world.entities.all.begin(), x.world.entities.all.end(),
+            [](const auto& entry) { return entry.second.exists && entry.second.scriptMade; });
+        holds = made == Integer(value);
     } else if (subject == "speed-above" || subject == "height-above") {
         if (const GameEntity* vehicle = PlayersVehicle(x.world)) {
             holds =
@@ -352,6 +416,112 @@ const std::vector<Verb>& Verbs() {
              SeatPed(x.world.entities, *player, nearest->handle, -1);
              return true;
          }},
+        {"game-deletes", 1, 2, CheckRoleWords,
+         [](const ScriptCommand& c, Context& x) {
+             if (const std::int32_t handle = FindByRole(c, x)) {
+                 RemoveEntity(x.world, handle);
+                 x.log << "game: deleted the " << c.words[0] << " " << HandleText(handle) << "\n";
+             }
+             return true;
+         }},
+        {"game-reuses", 1, 2, CheckRoleWords,
+         [](const ScriptCommand& c, Context& x) {
+             if (const std::int32_t handle = FindByRole(c, x)) {
+                 ReuseHandle(x.world, handle);
+                 x.log << "game: deleted the " << c.words[0] << " " << HandleText(handle)
+                       << " and gave its handle to a barrel of its own\n";
+             }
+             return true;
+         }},
+        {"wreck", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand& c, Context& x) {
+             // The vehicle the player sits in, or else the add-on vehicle's base.
+             const GameEntity* seated = PlayersVehicle(x.world);
+             std::int32_t handle = seated != nullptr ? seated->handle : 0;
+             if (handle == 0) {
+                 ScriptCommand base = c;
+                 base.words = {"base"};
+                 handle = FindByRole(base, x);
+             }
+             if (GameEntity* vehicle = x.world.entities.Find(handle)) {
+                 WreckVehicle(x.world, *vehicle);
+                 x.log << "game: an explosion wrecked the vehicle " << HandleText(handle) << "\n";
+             }
+             return true;
+         }},
+        {"player-dies", 3, 3, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             KillPlayer(x.world, Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])});
+             x.log << "game: the player died; respawn at " << c.rest << " in " << kRespawnDelayMs
+                   << " ms\n";
+             return true;
+         }},
+        {"mount-horse", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             const GameEntity& horse = MountNewHorse(x.world);
+             x.log << "game: the player rides a new horse " << HandleText(horse.handle)
+                   << ", now their last mount\n";
+             return true;
+         }},
+        {"cutscene", 3, 3, NeedNumbers,
+         [](const ScriptCommand& c, Context& x) {
+             // The cut-scene ends with the player elsewhere, on foot.
+             if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
+                 LeaveVehicle(x.world.entities, *player);
+                 player->mount = 0;
+                 player->position =
+                     Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+                 x.log << "game: a cut-scene moved the player to " << c.rest << "\n";
+             }
+             return true;
+         }},
+        {"refuse-next-warp", 0, 0, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand&, Context& x) {
+             x.world.events.refuseNextWarp = true;
+             return true;
+         }},
+        {"stream", 3, 3,
+         [](const ScriptCommand& c) {
+             if (std::string error = OneOf(c.words[0], {"never", "normal"}, "streaming");
+                 !error.empty()) {
+                 return error;
+             }
+             return OneOf(c.words[1], {"anim-dict", "ptfx", "model"}, "asset kind");
+         },
+         [](const ScriptCommand& c, Context& x) {
+             Streaming& streaming = x.world.streaming;
+             const bool never = c.words[0] == "never";
+             const std::string& name = c.words[2];
+             if (c.words[1] == "anim-dict") {
+                 if (never) {
+                     streaming.knownAnimDictionaries.erase(name);
+                     streaming.animDictionaries.erase(name);
+                 } else {
+                     streaming.knownAnimDictionaries.insert(name);
+                 }
+             } else if (c.words[1] == "ptfx") {
+                 if (never) {
+                     streaming.knownParticleAssets.erase(HashOfName(name));
+                     streaming.particleAssets.erase(HashOfName(name));
+                 } else {
+                     streaming.knownParticleAssets.insert(HashOfName(name));
+                 }
+             } else if (never) {
+                 ModelState& model = streaming.models[HashOfName(name)];
+                 model.name = name;
+                 model.neverLoads = true;
+             } else if (const auto model = streaming.models.find(HashOfName(name));
+                        model != streaming.models.end()) {
+                 // A name the game never had stays one that never loads.
+                 model->second.neverLoads = false;
+             }
+             return true;
+         }},
+        {"create-fails", 1, 1, [](const ScriptCommand&) { return std::string(); },
+         [](const ScriptCommand& c, Context& x) {
+             x.world.events.failingCreates.insert(HashOfName(c.words[0]));
+             return true;
+         }},
         {"camera", 3, 3, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
              x.world.camera.pitch = Number(c.words[0]);
@@ -394,12 +564,10 @@ const std::vector<Verb>& Verbs() {
              if (x.run.pictureFolder.empty()) {
                  return true;
              }
-             std::ifstream file(x.session.GameFolder() + "/vehicleconfig.json");
-             const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+             const auto config = ReadSessionConfig(x.session);
              const std::string svg = x.run.pictureFolder + "/" + c.words[0] + ".svg";
              std::string png, error;
-             if (SaveVehiclePicture(x.world, config.is_discarded() ? nullptr : &config, svg, png,
-                                    error)) {
+             if (SaveVehiclePicture(x.world, config ? &*config : nullptr, svg, png, error)) {
                  x.log << "picture: " << svg << (png.empty() ? "" : " and " + png) << "\n";
              } else {
                  x.log << x.where << "no vehicle picture: " << error << "\n";

@@ -42,7 +42,12 @@ struct GameEntity {
     std::int32_t inVehicle = 0;
     int vehicleSeat = 0;
     std::int32_t mount = 0;
-    bool dead = false;           // a ped: killed, as the game's events leave it
+    // A ped: killed; a vehicle: wrecked (its engine dead, no seat taken); as the game's
+    // events leave them (world/Events.h).
+    bool dead = false;
+    // Made by a script's creation native (the plug-in's props, base vehicles and copies of
+    // peds); the game's own entities (the player, horses, what a session places) are not.
+    bool scriptMade = false;
     bool engineOn = false;       // a vehicle's engine
     std::int32_t lastMount = 0;  // a ped: the horse it rode last, 0: none
     // A ped: the knock-off-vehicle state a script last set for it, 0 while none was set.
@@ -97,6 +102,16 @@ struct Entities {
     // Warp tasks given and not yet taken up, and those the game refused (world/Seats.h).
     std::vector<WarpTask> warpTasks;
     std::vector<RefusedWarp> refusedWarps;
+    // Handles of entities that no longer exist, or that the game gave to one of its own
+    // after deleting the entity a script held (world/Events.h); a script's call on one of
+    // them after `since` is listed in `staleCalls`.
+    std::map<std::int32_t, int> goneHandles;  // handle -> frame it went
+    struct StaleCall {
+        int frame;
+        std::string native;
+        std::int32_t handle;
+    };
+    std::vector<StaleCall> staleCalls;
 
     GameEntity& Create(EntityKind kind, std::uint32_t model, Vec3 position);
     // The entity if it exists, else null.

@@ -26,6 +26,9 @@ struct Particles {
     // The asset selected for the next effect started; each start uses it up.
     std::string nextAsset;
     std::int32_t nextHandle = 1;
+    // Handles a script stopped after their effect had ended (stopped, or its entity gone):
+    // in the game such a handle may by then name another effect.
+    std::vector<std::int32_t> stopsOfEnded;
 
     ParticleEffect* Find(std::int32_t handle) {
         for (ParticleEffect& effect : effects) {

@@ -47,6 +47,9 @@ std::string Refusal(Entities& entities, const WarpTask& task) {
     if (vehicle == nullptr || vehicle->kind != EntityKind::Vehicle) {
         return "the vehicle is gone";
     }
+    if (vehicle->dead) {
+        return "the vehicle is wrecked";
+    }
     if (SeatTaken(entities, task.vehicle, task.seat, task.ped)) {
         return "the seat is taken";
     }
@@ -98,7 +101,11 @@ void RunPedTasks(World& world) {
     std::vector<WarpTask> tasks;
     tasks.swap(entities.warpTasks);
     for (const WarpTask& task : tasks) {
-        const std::string refusal = Refusal(entities, task);
+        std::string refusal = Refusal(entities, task);
+        if (refusal.empty() && world.events.refuseNextWarp) {
+            world.events.refuseNextWarp = false;
+            refusal = "the game refused it";
+        }
         if (!refusal.empty()) {
             entities.refusedWarps.push_back(RefusedWarp{task, refusal});
             continue;

@@ -9,9 +9,9 @@
 //   riders) puts the ped beside the vehicle on its seat's door side, facing the vehicle's
 //   way, at the vehicle's height; a vehicle in the air lets the ped fall to the floor.
 // - Warping in is a task: the game takes it up on its next update, at the start of the
-//   next frame, and refuses it when the ped is dead or on a mount, the vehicle is gone, or
-//   another ped holds the seat. A newer task for the same ped replaces an older one, and
-//   clearing the ped's tasks drops it.
+//   next frame, and refuses it when the ped is dead or on a mount, the vehicle is gone or wrecked,
+//   or another ped holds the seat (and once when a session event says so). A newer task for the
+//   same ped replaces an older one, and clearing the ped's tasks drops it.
 #pragma once
 
 #include <cstdint>

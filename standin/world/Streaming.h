@@ -13,6 +13,7 @@ namespace standin {
 struct ModelState {
     std::string name;
     int requestedAtFrame = -1;  // -1: never requested
+    bool neverLoads = false;    // the session made it one that never streams in
 };
 
 struct Streaming {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "world/Driving.h"
+#include "world/Events.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
 
@@ -198,6 +199,7 @@ void Hud::BeginFrame() {
 void World::BeginFrame() {
     input.BeginFrame();
     hud.BeginFrame();
+    RunRespawn(*this);
     RunPedTasks(*this);
 }
 

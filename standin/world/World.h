@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ struct Camera {
     int followedPedFrame = -1;
 };
 
+// What the game was told to do next by the session's events (world/Events.h).
+struct GameEvents {
+    bool respawnPending = false;
+    Vec3 respawnAt;
+    std::uint32_t respawnTick = 0;
+    // Models whose next creation answers 0 though they have loaded, once each entry.
+    std::multiset<std::uint32_t> failingCreates;
+    bool refuseNextWarp = false;
+};
+
 struct World {
     // Time: frame `frame` runs at tick `tick`.
     int frame = 0;
@@ -82,6 +93,7 @@ struct World {
     AudioRecord audio;
     // Looped particle effects scripts started on entities.
     Particles particles;
+    GameEvents events;
 
     void BeginFrame();
     // Ends the frame: the HUD's draw list becomes the last complete one, then motion steps

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "PluginSession.h"
+#include "world/Events.h"
 #include "world/Seats.h"
 
 namespace test {
@@ -23,7 +24,8 @@ constexpr std::int32_t kSeatedGlobal = 1415412;
 // then the engine sound pauses the vehicle routine for 600 ms (38 frames) as it starts.
 constexpr int kSeatSettleFrames = 50;
 
-// A car with two exhausts and two headlights, and a plane, each with its own seat.
+// A car with two exhausts and two headlights, and two planes, each with its own seat (the
+// second with a distance list that is no list).
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
   "Rig": {"type": "car", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
     "cloneOffsets": {"x": 0.3, "y": -0.2, "z": 0.5, "rx": 0, "ry": 0, "rz": 10},
@@ -37,7 +39,12 @@ constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
     "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
     "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
     "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
-    "ThirdPersonCamDistances": [7]}}}})";
+    "ThirdPersonCamDistances": [7]},
+  "Skiff": {"type": "plane", "objectModel": "canoe", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
+    "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
+    "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
+    "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
+    "ThirdPersonCamDistances": "far"}}}})";
 
 class Seat : public PluginSession {
 protected:
@@ -276,6 +283,29 @@ TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
     EXPECT_TRUE(Near(mount.position, Vec3{out.x, out.y - 5.0f, out.z}));
 }
 
+// The game hands the player a new horse while the old one rides along: the old one is set
+// down, shown, and the new one (which the player sits on) is left where the game put it.
+TEST_F(Seat, ANewMountLeavesTheCarriedHorseSetDownAndIsNotMoved) {
+    Toggle("Attach Horse");
+    const std::int32_t horse =
+        World()
+            .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
+            .handle;
+    Player().lastMount = horse;
+    Spawn(kCarRow, "Rig");
+    ASSERT_EQ(World().entities.all.at(horse).attachedTo, Base()->handle);
+
+    const GameEntity& fresh = standin::MountNewHorse(World());
+    const Vec3 freshAt = fresh.position;
+    Frames(2);
+    const GameEntity& carried = World().entities.all.at(horse);
+    EXPECT_TRUE(carried.visible);
+    EXPECT_EQ(carried.attachedTo, 0);
+    EXPECT_TRUE(fresh.visible);
+    EXPECT_TRUE(Near(fresh.position, freshAt)) << "the game's new horse was moved";
+    EXPECT_EQ(Player().mount, fresh.handle);
+}
+
 TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval) {
     Spawn(kCarRow, "Rig");
     ASSERT_NE(Base(), nullptr);
@@ -394,6 +424,17 @@ TEST_F(Seat, TheCameraDistanceCyclesAndFirstPersonHidesTheCopy) {
     EXPECT_TRUE(clone->visible);
     EXPECT_EQ(clone->animName, "int_loop_driver");
     EXPECT_EQ(CallsTo(Native::TASK_PLAY_ANIM), played + 1) << "restarted once";
+}
+
+// A mistake in the list costs the distance only: the figure still keeps out of the view.
+TEST_F(Seat, ADistanceListThatIsNoListStillKeepsTheFigureOutOfTheFirstPersonView) {
+    Spawn(kPlaneRow, "Skiff");
+    GameEntity* clone = Clone();
+    ASSERT_NE(clone, nullptr);
+    World().camera.firstPerson = true;
+    Frames(1);
+    EXPECT_FALSE(clone->visible);
+    EXPECT_EQ(World().camera.followedPed, clone->handle);
 }
 
 TEST_F(Seat, AOneDistanceListKeepsItsDistance) {

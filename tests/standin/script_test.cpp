@@ -8,7 +8,7 @@
 
 #include "script/ScriptRunner.h"
 
-namespace {
+namespace standin_script {
 
 TEST(ScriptLanguage, KeyNames) {
     struct Case {
@@ -77,7 +77,8 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
              Case{"player 1 2 x\n", "line 1: \"x\" is not a number"},
              Case{"expect colour red\n",
                   "line 1: unknown expectation \"colour\" (expected sprite, text, text-fragment, "
-                  "sound, called, routines, audio, explosion, speed-above, height-above)"},
+                  "sound, called, routines, audio, explosion, speed-above, height-above, player, "
+                  "script-entities)"},
              Case{"expect explosion big\n", "line 1: \"big\" is not a whole number of 0 or more"},
              Case{"expect speed-above fast\n", "line 1: \"fast\" is not a number"},
              Case{"expect text\n", "line 1: \"expect text\" needs a value"},
@@ -126,6 +127,15 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"expect", "expect routines 2"},
         {"unload", "unload"},
         {"load", "load"},
+        {"game-deletes", "game-deletes barrel"},
+        {"game-reuses", "game-reuses barrel 2"},
+        {"wreck", "wreck"},
+        {"player-dies", "player-dies 5 5 0"},
+        {"mount-horse", "mount-horse"},
+        {"cutscene", "cutscene 9 9 0"},
+        {"refuse-next-warp", "refuse-next-warp"},
+        {"stream", "stream never anim-dict mech_loco_m@generic@idle"},
+        {"create-fails", "create-fails p_barrel01x"},
     };
     std::string script;
     for (const std::string& verb : standin::ScriptVerbs()) {
@@ -220,9 +230,9 @@ TEST(ScriptLanguage, CallChecksNeedNoKeptCalls) {
         << p.log.str();
 }
 
-}  // namespace
+}  // namespace standin_script
 
-namespace {
+namespace standin_script {
 
 // The vehicle picture labels every part by the role its entry's offsets give it.
 TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
@@ -262,9 +272,9 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     EXPECT_EQ(count("part:"), 0u) << "every part has its role";
 }
 
-}  // namespace
+}  // namespace standin_script
 
-namespace {
+namespace standin_script {
 
 // Plays more of a script on a session that is already running.
 void PlayMore(const std::string& text, Played& p) {
@@ -346,9 +356,9 @@ TEST(ScriptLanguage, EnterVehicleTakesTheNearestDriversSeat) {
     EXPECT_EQ(player.inVehicle, far);
 }
 
-}  // namespace
+}  // namespace standin_script
 
-namespace {
+namespace standin_script {
 
 // The world log names what each entity is to an author, what the player held, where the
 // camera looked and the planes, so a session can be replayed from the log alone.
@@ -393,4 +403,4 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
     EXPECT_EQ(roles, unnamed);
 }
 
-}  // namespace
+}  // namespace standin_script

@@ -9,11 +9,12 @@
 
 #include "platform/Native.h"
 #include "unit/UnitSession.h"
+#include "world/Events.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
 #include "world/World.h"
 
-namespace {
+namespace standin_world {
 
 using standin::EntityKind;
 using standin::Vec3;
@@ -319,8 +320,6 @@ TEST_F(World, MotionIsTheSameEveryRun) {
     EXPECT_EQ(first.z, second.z);
 }
 
-}  // namespace
-
 // --- Line tests, the camera and seats, as the plug-in's shots and turret read them ---------
 
 struct LineCase {
@@ -483,8 +482,6 @@ TEST_F(World, TheDrivenVehicleTurnsWithTheSteeringControls) {
 
 // --- Where the game keeps peds, and what it refuses ----------------------------------------
 
-namespace {
-
 Vec3 ToVec(const Vector3& v) {
     return Vec3{v.x, v.y, v.z};
 }
@@ -492,8 +489,6 @@ Vec3 ToVec(const Vector3& v) {
 double Distance(const Vec3& a, const Vec3& b) {
     return glm::distance(standin::ToGlm(a), standin::ToGlm(b));
 }
-
-}  // namespace
 
 // A car facing west with the player at its wheel, driven 100 m: asked without `realCoords`
 // the player is where the car is; with it, in the driver's seat, which travels along.
@@ -587,6 +582,12 @@ TEST_F(World, AWarpTakesEffectOnTheNextFrameUnlessTheGameRefusesIt) {
         {"the vehicle deleted before the update",
          [](Entity, Entity car, Entity&) { CallNative<Native::DELETE_ENTITY>(&car); }, false,
          "the vehicle is gone"},
+        {"a wrecked vehicle",
+         [this](Entity, Entity car, Entity&) { standin::WreckVehicle(world(), Get(car)); }, false,
+         "the vehicle is wrecked"},
+        {"the game refusing the next warp",
+         [this](Entity, Entity, Entity&) { world().events.refuseNextWarp = true; }, false,
+         "the game refused it"},
         {"the tasks cleared before the update",
          [](Entity player, Entity, Entity&) { CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1); },
          false, nullptr},
@@ -770,3 +771,5 @@ TEST_F(World, WhatRodeOnADeletedEntityStaysWhereItWas) {
     EXPECT_VEC3_NEAR(Rotation(rider), 0.0f, 0.0f, 45.0f, 1e-3f);
     EXPECT_EQ(Get(rider).mount, 0);
 }
+
+}  // namespace standin_world

@@ -8,7 +8,7 @@
 #include "behaviour/Steps.h"
 
 namespace test {
-namespace {
+namespace unit_plane {
 
 class Plane : public FlightSession {
 protected:
@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropellerAngle,
                                            PropellerCase{"WithSpeed", 100.0f, 10.0f, 125.0f},
                                            PropellerCase{"JustBelowATurn", 340.0f, 4.0f, 359.0f},
                                            PropellerCase{"ExactlyATurn", 340.0f, 5.0f, 0.0f},
-                                           PropellerCase{"PastATurn", 350.0f, 5.0f, 0.0f}),
+                                           PropellerCase{"PastATurn", 350.0f, 5.0f, 0.0f},
+                                           // A speed the game answers as NaN or infinite
+                                           // must not spoil the angle for good.
+                                           PropellerCase{"NaNSpeed", 100.0f, NAN, 0.0f},
+                                           PropellerCase{"InfiniteBackwards", 100.0f, -INFINITY,
+                                                         0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Plane, EveryPropellerAdvancesTheSharedAngleOnce) {
@@ -205,5 +210,5 @@ TEST_F(Plane, AJetFliesWithoutPropellerWork) {
     EXPECT_NEAR(Base().rotation.z, 20.4f, 1e-5f);
 }
 
-}  // namespace
+}  // namespace unit_plane
 }  // namespace test

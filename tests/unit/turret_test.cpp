@@ -13,7 +13,7 @@
 #include "vehicle/VehicleState.h"
 
 namespace test {
-namespace {
+namespace unit_turret {
 
 using standin::EntityKind;
 using standin::GameEntity;
@@ -31,6 +31,9 @@ protected:
         vehicle =
             entities.Create(EntityKind::Vehicle, HashName("cart01"), {0.0f, 0.0f, 0.0f}).handle;
         top = entities.Create(EntityKind::Object, HashName("cart01"), {5.0f, 5.0f, 0.0f}).handle;
+        // Made as the plug-in's own, which removal deletes.
+        entities.Find(vehicle)->scriptMade = true;
+        entities.Find(top)->scriptMade = true;
         ActiveVehicle = ActiveVehicleRecord();
         ActiveVehicle.name = kTank;
         ActiveVehicle.type = "tank";
@@ -359,5 +362,5 @@ INSTANTIATE_TEST_SUITE_P(Config, TurretBadType,
                                            BadTypeCase{"TankTypedNull", "null", "null"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace unit_turret
 }  // namespace test

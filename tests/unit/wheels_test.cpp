@@ -12,7 +12,7 @@
 #include "vehicle/VehicleState.h"
 
 namespace test {
-namespace {
+namespace unit_wheels {
 
 using standin::EntityKind;
 using standin::GameEntity;
@@ -218,9 +218,17 @@ TEST_P(WheelSpin, TurnsWithTheSpeedAndItsDirection) {
 }
 
 const SpinCase kSpinCases[] = {
-    {"Forward", 10.0f, 5.0f, 25.0f},         {"Reversing", 10.0f, -5.0f, 355.0f},
-    {"AtRest", 10.0f, 0.0f, 10.0f},          {"WrapsPastAFullTurn", 350.0f, 5.0f, 5.0f},
-    {"AFullTurnIsNone", 345.0f, 5.0f, 0.0f}, {"ReversingFromNone", 0.0f, -1.0f, 357.0f},
+    {"Forward", 10.0f, 5.0f, 25.0f},
+    {"Reversing", 10.0f, -5.0f, 355.0f},
+    {"AtRest", 10.0f, 0.0f, 10.0f},
+    {"WrapsPastAFullTurn", 350.0f, 5.0f, 5.0f},
+    {"AFullTurnIsNone", 345.0f, 5.0f, 0.0f},
+    {"ReversingFromNone", 0.0f, -1.0f, 357.0f},
+    // Two turns in one frame still land within a turn; a NaN or infinite speed turns
+    // nothing, rather than spoiling the spin for the rest of the process.
+    {"TwoTurnsAtOnce", 10.0f, 240.0f, 10.0f},
+    {"NaNSpeed", 10.0f, NAN, 10.0f},
+    {"InfiniteSpeed", 10.0f, INFINITY, 10.0f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frame, WheelSpin, ::testing::ValuesIn(kSpinCases),
@@ -390,5 +398,5 @@ INSTANTIATE_TEST_SUITE_P(
                                  " within the float range, found -1e+39"}),
     [](const auto& info) { return std::string(info.param.key); });
 
-}  // namespace
+}  // namespace unit_wheels
 }  // namespace test

@@ -1,0 +1,148 @@
+// The game's own events, as the stand-in plays them: what they do to the world, and what the
+// natives a script asks answer afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Native.h"
+#include "unit/UnitSession.h"
+#include "world/Events.h"
+#include "world/Seats.h"
+#include "world/World.h"
+
+namespace standin_events {
+
+using standin::EntityKind;
+using standin::GameEntity;
+using standin::Vec3;
+
+class GameEvents : public test::UnitSession {
+protected:
+    standin::World& world() { return session->world(); }
+    GameEntity& Get(Entity handle) { return *world().entities.Find(handle); }
+    GameEntity& Player() { return Get(world().entities.playerPed); }
+    // A vehicle and a prop on it made as the plug-in makes them, the player in the seat.
+    void Build() {
+        for (const char* model : {"coach4", "p_wheelbarrow01x"}) {
+            CallNative<Native::REQUEST_MODEL>(standin::HashOfName(model), 0);
+        }
+        ASSERT_TRUE(session->RunFrames(4));
+        base = CallNative<Native::CREATE_VEHICLE>(standin::HashOfName("coach4"), 0.0f, 0.0f, 0.0f,
+                                                  0.0f, 1, 1, 0, 0);
+        wheel = CallNative<Native::CREATE_OBJECT>(standin::HashOfName("p_wheelbarrow01x"), 0.0f,
+                                                  0.0f, 0.0f, 1, 1, 1, 0, 0);
+        ASSERT_NE(base, 0);
+        ASSERT_NE(wheel, 0);
+        CallNative<Native::ATTACH_ENTITY_TO_ENTITY>(wheel, base, 0, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f,
+                                                    0.0f, 0, 1, 1, 0, 0, 1, 0, 0);
+        standin::SeatPed(world().entities, Player(), base, -1);
+    }
+
+    Entity base = 0;
+    Entity wheel = 0;
+};
+
+// What a script made belongs to it; the game's own, and what is gone, does not.
+TEST_F(GameEvents, OwnershipTellsTheScriptsEntitiesFromTheGames) {
+    Build();
+    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(base, 0));
+    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
+    const Entity copy = CallNative<Native::CLONE_PED>(world().entities.playerPed, 0, 1, 1);
+    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(copy, 0));
+    EXPECT_FALSE(
+        CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(world().entities.playerPed, 0));
+    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(0x7777, 0));
+
+    // The game deletes the wheel and hands its handle to a barrel of its own.
+    const GameEntity* barrel = standin::ReuseHandle(world(), wheel);
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_EXIST>(wheel));
+    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
+    EXPECT_TRUE(world().entities.staleCalls.empty()) << "the two questions are not stale";
+    // A call that acts on it is noted: in the game it would move the game's barrel.
+    CallNative<Native::SET_ENTITY_VISIBLE>(wheel, 0);
+    Entity handle = wheel;
+    CallNative<Native::DELETE_ENTITY>(&handle);
+    ASSERT_EQ(world().entities.staleCalls.size(), 2u);
+    EXPECT_EQ(world().entities.staleCalls[0].native, "SET_ENTITY_VISIBLE");
+    EXPECT_EQ(world().entities.staleCalls[1].native, "DELETE_ENTITY");
+}
+
+// The game deleting the base leaves its rider beside it and its prop loose where it was.
+TEST_F(GameEvents, DeletingTheBaseLeavesItsRiderBesideItAndItsPartsLoose) {
+    Build();
+    const Vec3 wheelWas = world().entities.WorldPosition(Get(wheel));
+    standin::RemoveEntity(world(), base);
+    EXPECT_EQ(world().entities.Find(base), nullptr);
+    EXPECT_EQ(Player().inVehicle, 0);
+    EXPECT_EQ(CallNative<Native::GET_VEHICLE_PED_IS_IN>(world().entities.playerPed, 0), 0);
+    EXPECT_EQ(Get(wheel).attachedTo, 0);
+    EXPECT_FLOAT_EQ(Get(wheel).position.y, wheelWas.y);
+    EXPECT_EQ(world().entities.goneHandles.count(base), 1u);
+}
+
+// A wreck: dead to the natives, its engine dead for good, its driver thrown out.
+TEST_F(GameEvents, AWreckIsDeadStopsAndThrowsItsDriverOut) {
+    Build();
+    CallNative<Native::SET_VEHICLE_ENGINE_ON>(base, 1, 1);
+    Get(base).velocity = Vec3{0.0f, 10.0f, 0.0f};
+    standin::WreckVehicle(world(), Get(base));
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_DEAD>(base));
+    EXPECT_FALSE(Get(base).engineOn);
+    EXPECT_FLOAT_EQ(Get(base).velocity.y, 0.0f);
+    CallNative<Native::SET_VEHICLE_ENGINE_ON>(base, 1, 1);
+    EXPECT_FALSE(Get(base).engineOn) << "a wreck's engine stays dead";
+    EXPECT_EQ(Player().inVehicle, 0);
+    EXPECT_GT(std::hypot(Player().position.x, Player().position.y), 3.0f) << "thrown clear";
+    ASSERT_EQ(world().entities.explosions.size(), 1u);
+}
+
+// Death, then the respawn kRespawnDelayMs of game time later, at the point given.
+TEST_F(GameEvents, ThePlayerDiesAndRespawnsLaterAtThePoint) {
+    Build();
+    Player().visible = false;
+    standin::KillPlayer(world(), Vec3{40.0f, 40.0f, 0.0f});
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_DEAD>(world().entities.playerPed));
+    EXPECT_EQ(Player().inVehicle, 0);
+    const std::uint32_t died = world().tick;
+    while (world().tick - died < standin::kRespawnDelayMs - 16) {
+        ASSERT_TRUE(session->RunFrames(1));
+        ASSERT_TRUE(Player().dead) << "respawned early, at " << world().tick - died << " ms";
+    }
+    ASSERT_TRUE(session->RunFrames(2));
+    EXPECT_FALSE(Player().dead);
+    EXPECT_FLOAT_EQ(Player().position.x, 40.0f);
+    EXPECT_FALSE(Player().visible) << "the respawn leaves the visibility as it was";
+}
+
+// A new horse: the player rides it and it is their last mount; a vehicle seat is left.
+TEST_F(GameEvents, ANewHorseBecomesTheLastMount) {
+    Build();
+    const GameEntity& horse = standin::MountNewHorse(world());
+    EXPECT_EQ(Player().inVehicle, 0);
+    EXPECT_EQ(Player().mount, horse.handle);
+    EXPECT_EQ(CallNative<Native::GET_LAST_MOUNT>(world().entities.playerPed), horse.handle);
+    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(horse.handle, 0));
+}
+
+// Assets that never load, and creations that fail once.
+TEST_F(GameEvents, NeverLoadingAssetsAndFailingCreations) {
+    const std::uint32_t barrel = standin::HashOfName("p_barrel01x");
+    CallNative<Native::REQUEST_MODEL>(barrel, 0);
+    ASSERT_TRUE(session->RunFrames(4));
+    world().events.failingCreates.insert(barrel);
+    EXPECT_EQ(CallNative<Native::CREATE_OBJECT>(barrel, 0.0f, 0.0f, 0.0f, 1, 1, 1, 0, 0), 0);
+    EXPECT_NE(CallNative<Native::CREATE_OBJECT>(barrel, 0.0f, 0.0f, 0.0f, 1, 1, 1, 0, 0), 0)
+        << "one failure only";
+
+    world().streaming.models[barrel].neverLoads = true;
+    EXPECT_FALSE(CallNative<Native::HAS_MODEL_LOADED>(barrel));
+    EXPECT_EQ(CallNative<Native::CREATE_OBJECT>(barrel, 0.0f, 0.0f, 0.0f, 1, 1, 1, 0, 0), 0);
+
+    const std::uint32_t before = CallNative<Native::GET_GAME_TIMER>();
+    ASSERT_TRUE(session->RunFrames(3));
+    EXPECT_EQ(static_cast<std::uint32_t>(CallNative<Native::GET_GAME_TIMER>()), before + 48u);
+}
+
+}  // namespace standin_events
