@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropellerAngle,
                                            // A speed the game answers as NaN or infinite
                                            // must not spoil the angle for good.
                                            PropellerCase{"NaNSpeed", 100.0f, NAN, 0.0f},
-                                           PropellerCase{"InfiniteBackwards", 100.0f, -INFINITY,
-                                                         0.0f}),
+                                           PropellerCase{"InfiniteSpeed", 100.0f, INFINITY, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Plane, EveryPropellerAdvancesTheSharedAngleOnce) {
