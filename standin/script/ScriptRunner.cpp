@@ -198,6 +198,17 @@ std::int32_t FindByRole(const ScriptCommand& c, Context& x) {
     return 0;
 }
 
+// The player out of any vehicle and off any mount, standing at the command's X Y Z.
+GameEntity* MovePlayerOnFoot(const ScriptCommand& c, Context& x) {
+    GameEntity* player = x.world.entities.Find(x.world.entities.playerPed);
+    if (player != nullptr) {
+        LeaveVehicle(x.world.entities, *player);
+        player->mount = 0;
+        player->position = Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+    }
+    return player;
+}
+
 std::string HandleText(std::int32_t handle) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(handle));
@@ -367,11 +378,7 @@ const std::vector<Verb>& Verbs() {
         {"player", 3, 4, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
              // Moved, the player leaves any vehicle or mount behind, as a teleport does.
-             if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
-                 LeaveVehicle(x.world.entities, *player);
-                 player->mount = 0;
-                 player->position =
-                     Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+             if (GameEntity* player = MovePlayerOnFoot(c, x)) {
                  if (c.words.size() > 3) {
                      player->rotation.z = Number(c.words[3]);
                  }
@@ -466,11 +473,7 @@ const std::vector<Verb>& Verbs() {
         {"cutscene", 3, 3, NeedNumbers,
          [](const ScriptCommand& c, Context& x) {
              // The cut-scene ends with the player elsewhere, on foot.
-             if (GameEntity* player = x.world.entities.Find(x.world.entities.playerPed)) {
-                 LeaveVehicle(x.world.entities, *player);
-                 player->mount = 0;
-                 player->position =
-                     Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])};
+             if (MovePlayerOnFoot(c, x) != nullptr) {
                  x.log << "game: a cut-scene moved the player to " << c.rest << "\n";
              }
              return true;

@@ -85,6 +85,17 @@ protected:
         session->TapControl(standin::HashOfName(control));
         Frames(2);
     }
+    // "Attach Horse" on, a horse as the player's last mount, and the car spawned with them.
+    std::int32_t SpawnWithHorse() {
+        Toggle("Attach Horse");
+        const std::int32_t horse =
+            World()
+                .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
+                .handle;
+        Player().lastMount = horse;
+        Spawn(kCarRow, "Rig");
+        return horse;
+    }
 
     standin::World& World() { return session->world(); }
     GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
@@ -261,13 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
-    Toggle("Attach Horse");
-    const std::int32_t horse =
-        World()
-            .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
-            .handle;
-    Player().lastMount = horse;
-    Spawn(kCarRow, "Rig");
+    const std::int32_t horse = SpawnWithHorse();
     const GameEntity* base = Base();
     ASSERT_NE(base, nullptr);
     const GameEntity& mount = World().entities.all.at(horse);
@@ -286,13 +291,7 @@ TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
 // The game hands the player a new horse while the old one rides along: the old one is set
 // down, shown, and the new one (which the player sits on) is left where the game put it.
 TEST_F(Seat, ANewMountLeavesTheCarriedHorseSetDownAndIsNotMoved) {
-    Toggle("Attach Horse");
-    const std::int32_t horse =
-        World()
-            .entities.Create(EntityKind::Ped, standin::HashOfName("a_c_horse_morgan"), {})
-            .handle;
-    Player().lastMount = horse;
-    Spawn(kCarRow, "Rig");
+    const std::int32_t horse = SpawnWithHorse();
     ASSERT_EQ(World().entities.all.at(horse).attachedTo, Base()->handle);
 
     const GameEntity& fresh = standin::MountNewHorse(World());
