@@ -63,6 +63,8 @@ constexpr std::uint32_t kErrorFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
 constexpr std::uint32_t kErrorOutOfMemory = 14;  // ERROR_OUTOFMEMORY: no room for the samples
 constexpr std::uint32_t kErrorInvalidData = 13;  // ERROR_INVALID_DATA: a format we cannot hand on
 constexpr std::uint32_t kErrorHandleEof = 38;    // ERROR_HANDLE_EOF: the file ends too early
+constexpr std::uint32_t kErrorModuleNotFound = 126;     // ERROR_MOD_NOT_FOUND
+constexpr std::uint32_t kErrorProcedureNotFound = 127;  // ERROR_PROC_NOT_FOUND
 
 struct ChunkLocation {
     std::int32_t result = 1;   // 0: found; 1: not found; else an error

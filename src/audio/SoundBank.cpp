@@ -1,10 +1,13 @@
 // The sound bank: the audio engine, the clips of each sound type, WAV reading, one-shot
 // clips, and the voices made for them.
 #include <cstdint>
+#include <cstdio>
+#include <iostream>
 #include <limits>
 #include <string>
 
 #include "audio/EngineSound.h"
+#include "runtime/Log.h"
 
 EngineSoundState EngineSound;
 
@@ -173,6 +176,26 @@ host::KeptVoice* FreeSlot() {
     return nullptr;
 }
 
+// What a player reads when the engine cannot be made: the usual reasons by name, any other
+// by its result.
+const char* EngineFailure(std::int32_t result) {
+    switch (static_cast<std::uint32_t>(result)) {
+        case static_cast<std::uint32_t>(HresultFromWin32(kErrorModuleNotFound)):
+            return "xaudio2_9.dll could not be loaded";
+        case static_cast<std::uint32_t>(HresultFromWin32(kErrorProcedureNotFound)):
+            return "xaudio2_9.dll has no XAudio2 entry to create an engine";
+        default:
+            return "XAudio2 could not create an engine";
+    }
+}
+
+void ReportNoSound(const char* why, std::int32_t result) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<std::uint32_t>(result));
+    LogLine(std::cerr, std::string("AddonVehicles: no sound: ") + why + " (error " + code +
+                           "); the vehicles run silently");
+}
+
 }  // namespace
 
 void StartAudio() {
@@ -187,11 +210,13 @@ void StartAudio() {
             Forget(kept);
         }
     }
+    // A player without sound still has every vehicle, so a failure here is one line on why,
+    // and nothing is tried again until the next load.
     if (keep.engine == nullptr) {
-        // Failures stay quiet on purpose: a player without sound still has every vehicle.
         host::AudioEngine engine = nullptr;
-        if (host::XAudio2Create(&engine, 0, host::kAudioDefaultProcessor) < 0 ||
-            engine == nullptr) {
+        const std::int32_t result = host::XAudio2Create(&engine, 0, host::kAudioDefaultProcessor);
+        if (result < 0 || engine == nullptr) {
+            ReportNoSound(EngineFailure(result), result);
             return;
         }
         keep.engine = engine;
@@ -199,9 +224,12 @@ void StartAudio() {
     EngineSound.xaudio = keep.engine;
     if (keep.masteringVoice == nullptr) {
         host::AudioMasteringVoice masteringVoice = nullptr;
-        if (host::CreateMasteringVoice(keep.engine, &masteringVoice, 0, 0, 0,
-                                       host::kAudioCategoryGameEffects) >= 0) {
+        const std::int32_t result = host::CreateMasteringVoice(
+            keep.engine, &masteringVoice, 0, 0, 0, host::kAudioCategoryGameEffects);
+        if (result >= 0) {
             keep.masteringVoice = masteringVoice;
+        } else {
+            ReportNoSound("XAudio2 found no sound device to play on", result);
         }
     }
     EngineSound.masteringVoice = keep.masteringVoice;

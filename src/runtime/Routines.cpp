@@ -68,15 +68,16 @@ void RunRoutineStep(const char* step, void (*body)()) {
 }
 
 void StepWait(std::uint32_t milliseconds) {
-    struct Watch {
-        int before = std::uncaught_exceptions();
-        ~Watch() {
-            if (std::uncaught_exceptions() > before) {
-                hostUnwinding = true;
-            }
-        }
-    } watch;
-    host::scriptWait(milliseconds);
+    // Only the host's ending of the routine leaves a wait by an exception. It is caught and
+    // passed on rather than watched through std::uncaught_exceptions(): on Windows the host
+    // throws it from its own copy of the C++ runtime, whose count of exceptions in flight
+    // this library's copy never sees.
+    try {
+        host::scriptWait(milliseconds);
+    } catch (...) {
+        hostUnwinding = true;
+        throw;
+    }
 }
 
 bool WaitForAsset(const std::function<bool()>& ready) {

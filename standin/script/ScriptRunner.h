@@ -58,4 +58,16 @@ std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohma
 // `config`), model, position, rotation, velocity, visibility and attachment.
 std::string WorldLogLine(const World& world, const nlohmann::json* config = nullptr);
 
+// From now on, writes the session's world log to `path`: a WorldLogLine after every frame,
+// with roles from `configFile` (read now; empty or unreadable: none). False, with `error`,
+// when the file cannot be written.
+bool LogWorld(Session& session, const std::string& path, const std::string& configFile,
+              std::string& error);
+
+// Every source voice's timeline as JSON Lines, voices in the order they were made:
+// {"voice":0,"event":"volume","frame":40,"tick":100640,"value":0.15,"result":0}; the volume
+// and frequency ratio carry their value, a submission its buffer's index.
+std::string AudioTimelineLines(const AudioRecord& audio);
+bool WriteAudioTimeline(const AudioRecord& audio, const std::string& path, std::string& error);
+
 }  // namespace standin

@@ -331,9 +331,10 @@ FARPROC WINAPI WatchingGetProcAddress(HMODULE module, LPCSTR name) {
     return real;
 }
 
-// Points the module's import of `function` at `replacement`; false when it has none.
-bool RedirectImport(HMODULE module, const char* function, void* replacement) {
-    auto* base = reinterpret_cast<BYTE*>(module);
+}  // namespace
+
+bool RedirectImport(void* module, const char* function, void* replacement) {
+    auto* base = static_cast<BYTE*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     if (dos->e_magic != IMAGE_DOS_SIGNATURE) {
         return false;
@@ -366,10 +367,8 @@ bool RedirectImport(HMODULE module, const char* function, void* replacement) {
     return redirected;
 }
 
-}  // namespace
-
 bool WatchPluginAudio(void* module) {
-    return RedirectImport(static_cast<HMODULE>(module), "GetProcAddress",
+    return RedirectImport(module, "GetProcAddress",
                           FunctionCast<void*>(&WatchingGetProcAddress));
 }
 

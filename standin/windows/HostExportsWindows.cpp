@@ -57,6 +57,7 @@ namespace {
 
 std::unique_ptr<standin::Session> session;
 std::string pluginPath;
+std::string audioTimelineFile;
 
 // Nothing may be thrown back into the runner: say what went wrong and answer `failed`.
 template <class Body>
@@ -99,9 +100,18 @@ int StandInOpenSession(const StandInSetup* setup) {
         if (setup->frameStepMs != 0) {
             options.frameStepMs = setup->frameStepMs;
         }
+        options.traceFile = setup->traceFile != nullptr ? setup->traceFile : "";
         pluginPath = setup->pluginPath;
+        audioTimelineFile = setup->audioTimelineFile != nullptr ? setup->audioTimelineFile : "";
         standin::SetPluginLoader(setup->load, setup->free);
+        standin::SetClock(setup->sessionClock != 0, setup->paced != 0);
         session = std::make_unique<standin::Session>(options);
+        std::string error;
+        if (setup->worldFile != nullptr &&
+            !standin::LogWorld(*session, setup->worldFile, options.configFile, error)) {
+            std::cout << "stand-in: " << error << std::endl;
+            return 0;
+        }
         return session->Failures().empty() ? 1 : 0;
     });
 }
@@ -192,7 +202,13 @@ int StandInCloseSession() {
             if (!session) {
                 return 0;
             }
-            const int violations = static_cast<int>(session->Failures().size());
+            std::string error;
+            int violations = static_cast<int>(session->Failures().size());
+            if (!audioTimelineFile.empty() &&
+                !standin::WriteAudioTimeline(session->world().audio, audioTimelineFile, error)) {
+                std::cout << "stand-in: " << error << std::endl;
+                violations += 1;
+            }
             session.reset();
             return violations;
         },

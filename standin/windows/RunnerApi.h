@@ -18,6 +18,17 @@ struct StandInSetup {
     std::uint32_t frameStepMs;
     StandInPluginLoader load;
     StandInPluginFreer free;
+    // The session's files, as addon-sim writes them; null: not written.
+    const char* traceFile;          // every native call, JSON Lines
+    const char* worldFile;          // every entity, frame by frame, JSON Lines
+    const char* audioTimelineFile;  // each source voice's calls, written at close
+    // Non-zero: frames take the session's ticks, as on Linux, and the plug-in's GetTickCount
+    // answers them, so a session makes the same calls at the same frames on both platforms;
+    // zero: the real clock. Pacing keeps each frame one step of real time after the last
+    // either way, so that the real audio engine plays what the frames hand it; without it
+    // the session-clock frames run as fast as they can.
+    int sessionClock;
+    int paced;
 };
 
 // Each answers non-zero on success and prints the reason of a failure on standard output.

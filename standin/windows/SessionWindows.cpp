@@ -1,7 +1,10 @@
 // The session's Windows side. The runner's process maps the plug-in, so the Windows loader
 // runs its entry (and, at unmapping, ends its routines under the loader lock). The runner
 // starts in the game's folder. The plug-in reads the real clock, so frames follow it: each
-// starts one frame step after the last, and the world's tick is the real tick.
+// starts one frame step after the last, and the world's tick is the real tick. With the
+// session's clock the ticks are the session's own, as on Linux, and the plug-in's import of
+// GetTickCount answers them: the same session then makes the same calls at the same frames
+// on both platforms.
 #include "host/Session.h"
 
 #include <windows.h>
@@ -20,8 +23,19 @@ StandInPluginFreer freePlugin = nullptr;
 
 bool frameStarted = false;
 DWORD lastFrameAt = 0;
+bool useSessionClock = false;
+bool pacedFrames = true;
+
+DWORD WINAPI SessionTickCount() {
+    return TheWorld().tick;
+}
 
 }  // namespace
+
+void SetClock(bool sessionClock, bool paced) {
+    useSessionClock = sessionClock;
+    pacedFrames = paced;
+}
 
 void SetPluginLoader(StandInPluginLoader load, StandInPluginFreer free) {
     loadPlugin = load;
@@ -46,7 +60,19 @@ void Session::PrepareGameFolder() {
             Fail("cannot copy " + options_.soundFolder + " to Kettlecoach: " + error.message());
         }
     }
-    TheWorld().tick = GetTickCount();
+    // What the plug-in measured at load, before any session could answer for the system.
+    World& world = TheWorld();
+    world.screen.width = GetSystemMetrics(SM_CXSCREEN);
+    world.screen.height = GetSystemMetrics(SM_CYSCREEN);
+    HWND window = FindWindowA(nullptr, "Red Dead Redemption 2");
+    RECT rect{};
+    world.screen.windowPresent = window != nullptr && GetWindowRect(window, &rect);
+    world.screen.windowWidth = world.screen.windowPresent ? rect.right - rect.left : 0;
+    world.screen.windowHeight = world.screen.windowPresent ? rect.bottom - rect.top : 0;
+    frameStarted = false;
+    if (!useSessionClock) {
+        world.tick = GetTickCount();
+    }
 }
 
 void Session::LeaveGameFolder() {
@@ -72,6 +98,11 @@ bool Session::Load(const std::string& pluginPath) {
     }
     // Before the first frame: the menu routine starts the audio engine then.
     WatchPluginAudio(library_);
+    if (useSessionClock &&
+        !RedirectImport(library_, "GetTickCount",
+                        reinterpret_cast<void*>(reinterpret_cast<void (*)()>(&SessionTickCount)))) {
+        Fail("the plug-in does not import GetTickCount: the session's clock cannot answer it");
+    }
     return Failures().empty();
 }
 
@@ -92,7 +123,7 @@ void Session::Unload() {
 }
 
 void Session::AdvanceClock() {
-    if (frameStarted) {
+    if (frameStarted && pacedFrames) {
         const DWORD due = lastFrameAt + options_.frameStepMs;
         const auto ahead = static_cast<std::int32_t>(due - GetTickCount());
         if (ahead > 0) {
@@ -101,7 +132,7 @@ void Session::AdvanceClock() {
     }
     frameStarted = true;
     lastFrameAt = GetTickCount();
-    TheWorld().tick = lastFrameAt;
+    TheWorld().tick = useSessionClock ? TheWorld().tick + options_.frameStepMs : lastFrameAt;
 }
 
 }  // namespace standin

@@ -76,6 +76,7 @@ struct Failure {
     std::int32_t engineResult;
     std::int32_t masteringVoiceResult;
     std::vector<std::string> calls;
+    const char* why;  // the one line the player gets
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) {
@@ -105,15 +106,24 @@ TEST_P(AudioFailure, LeavesTheMenuWorkingSilently) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("Vehicle selected: Steam Roadster"), std::string::npos) << out;
-    EXPECT_EQ(err, "") << "a missing engine is not reported";
+    EXPECT_EQ(err, std::string("AddonVehicles: no sound: ") + GetParam().why +
+                       "; the vehicles run silently\n")
+        << "one line says why, once";
     EXPECT_EQ(audio().calls.size(), GetParam().calls.size()) << "and not tried again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioFailure,
     ::testing::Values(
-        Failure{"NoEngine", standin::kAudioFailed, 0, {"XAudio2Create"}},
-        Failure{"NoDevice", 0, standin::kAudioFailed, {"XAudio2Create", "CreateMasteringVoice"}}),
+        Failure{"NoEngine", standin::kAudioFailed, 0, {"XAudio2Create"},
+                "XAudio2 could not create an engine (error 0x80004005)"},
+        // As Windows answers without xaudio2_9.dll, and with one that lacks the entry.
+        Failure{"NoLibrary", static_cast<std::int32_t>(0x8007007Eu), 0, {"XAudio2Create"},
+                "xaudio2_9.dll could not be loaded (error 0x8007007E)"},
+        Failure{"NoEntry", static_cast<std::int32_t>(0x8007007Fu), 0, {"XAudio2Create"},
+                "xaudio2_9.dll has no XAudio2 entry to create an engine (error 0x8007007F)"},
+        Failure{"NoDevice", 0, standin::kAudioFailed, {"XAudio2Create", "CreateMasteringVoice"},
+                "XAudio2 found no sound device to play on (error 0x80004005)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,7 +32,14 @@ void Usage() {
         "  --step MS       frame step in milliseconds (default 16)\n"
         "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n"
         "  --forge-audio-keep  point the plug-in's audio keep variable at a block that is\n"
-        "                  not one of its own, which it must leave alone\n");
+        "                  not one of its own, which it must leave alone\n"
+        "  --trace FILE    write every native call as JSON Lines (as addon-sim does)\n"
+        "  --world FILE    write every entity, frame by frame, as JSON Lines\n"
+        "  --audio-timeline FILE  write each source voice's calls as JSON Lines\n"
+        "  --session-clock the session's ticks instead of the real clock, as addon-sim's:\n"
+        "                  the plug-in's GetTickCount answers them, frames run unpaced\n"
+        "  --paced         with --session-clock: each frame still one step of real time\n"
+        "                  after the last, for the real audio engine to keep up\n");
 }
 
 // The plug-in an ASI loader mapped before the session existed: the session's first load.
@@ -136,15 +143,23 @@ bool ForgedKeepUntouched() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scriptPath, configFile;
+    std::string scriptPath, configFile, traceFile, worldFile, audioTimelineFile;
     unsigned long step = 16;
-    bool pluginFirst = false, forgeKeep = false;
+    bool pluginFirst = false, forgeKeep = false, sessionClock = false, paced = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plugin-first") {
             pluginFirst = true;
         } else if (arg == "--forge-audio-keep") {
             forgeKeep = true;
+        } else if (arg == "--session-clock") {
+            sessionClock = true;
+        } else if (arg == "--paced") {
+            paced = true;
+        } else if ((arg == "--trace" || arg == "--world" || arg == "--audio-timeline") &&
+                   i + 1 < argc) {
+            (arg == "--trace" ? traceFile : arg == "--world" ? worldFile : audioTimelineFile) =
+                argv[++i];
         } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--config") {
@@ -194,8 +209,22 @@ int main(int argc, char** argv) {
     if (!BindHost(host, api)) {
         return 2;
     }
-    const StandInSetup setup{kPlugin, configFile.empty() ? nullptr : configFile.c_str(),
-                             static_cast<std::uint32_t>(step), &LoadPlugin, &FreePlugin};
+    auto optional = [](const std::string& path) { return path.empty() ? nullptr : path.c_str(); };
+    const StandInSetup setup{kPlugin,
+                             optional(configFile),
+                             static_cast<std::uint32_t>(step),
+                             &LoadPlugin,
+                             &FreePlugin,
+                             optional(traceFile),
+                             optional(worldFile),
+                             optional(audioTimelineFile),
+                             sessionClock ? 1 : 0,
+                             !sessionClock || paced ? 1 : 0};
+    // What the plug-in measured at load; a Linux run that means to compare gives addon-sim
+    // the same.
+    std::printf("screen %dx%d, %s\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                FindWindowA(nullptr, "Red Dead Redemption 2") != nullptr ? "a game window"
+                                                                         : "no game window");
     if (!api.openSession(&setup)) {
         return 2;
     }

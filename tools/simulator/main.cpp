@@ -23,6 +23,7 @@ void Usage() {
                  "  --record WHAT      calls kept in memory: none (default), all, or a number N:\n"
                  "                     the last N frames' (the trace gets every call)\n"
                  "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
+                 "  --audio-timeline FILE  write each source voice's calls as JSON Lines\n"
                  "  --log FILE         write the session's and the plug-in's lines here\n"
                  "  --pictures DIR     folder for the script's pictures (default .)\n"
                  "  --plugin FILE      plug-in to load (default: the one built with this)\n"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     // native, so nothing here reads the kept records: a long session keeps none unless asked.
     options.recording = standin::Recording::None;
     std::string scriptPath, logPath, worldPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
-    std::string audioOut, audioPlot;
+    std::string audioOut, audioPlot, audioTimeline;
     bool noAudio = false;
     int extraFrames = 0;
     for (int i = 1; i < argc; ++i) {
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
             audioOut = value();
         } else if (arg == "--audio-plot") {
             audioPlot = value();
+        } else if (arg == "--audio-timeline") {
+            audioTimeline = value();
         } else if (arg == "-h" || arg == "--help") {
             Usage();
             return 0;
@@ -169,14 +172,7 @@ int main(int argc, char** argv) {
     absolute(worldPath);
     absolute(audioOut);
     absolute(audioPlot);
-    std::ofstream worldLog;
-    if (!worldPath.empty()) {
-        worldLog.open(worldPath, std::ios::out | std::ios::trunc);
-        if (!worldLog) {
-            std::cerr << "addon-sim: cannot write " << worldPath << "\n";
-            return 2;
-        }
-    }
+    absolute(audioTimeline);
 
     if (!logPath.empty()) {
         // The plug-in writes to the process's standard streams; the log takes them all.
@@ -193,21 +189,15 @@ int main(int argc, char** argv) {
     run.pluginPath = plugin;
     run.pictureFolder = pictures;
     bool ok = false;
-    // The world log names each part's role from the configuration the plug-in reads.
-    nlohmann::json config;
-    if (!options.configFile.empty()) {
-        std::ifstream file(options.configFile);
-        config = nlohmann::json::parse(file, nullptr, false);
-    }
-    const nlohmann::json* roles = config.is_object() ? &config : nullptr;
     {
         standin::Session session(options);
         if (noAudio) {
             session.world().audio.engineResult = standin::kAudioFailed;
         }
-        if (worldLog.is_open()) {
-            session.OnFrameEnd(
-                [&] { worldLog << standin::WorldLogLine(session.world(), roles) << '\n'; });
+        std::string error;
+        if (!worldPath.empty() && !standin::LogWorld(session, worldPath, options.configFile, error)) {
+            std::cerr << "addon-sim: " << error << "\n";
+            return 2;
         }
         std::cout << "session: screen " << options.screenWidth << "x" << options.screenHeight
                   << ", frame step " << options.frameStepMs << " ms" << std::endl;
@@ -223,6 +213,11 @@ int main(int argc, char** argv) {
             }
         }
         ok = WriteAudio(session, options.startTick, audioOut, audioPlot) && ok;
+        if (!audioTimeline.empty() &&
+            !standin::WriteAudioTimeline(session.world().audio, audioTimeline, error)) {
+            std::cerr << "addon-sim: " << error << "\n";
+            ok = false;
+        }
         ok = ok && session.Failures().empty();
     }
     std::cout << "checks: " << run.checksPassed << " passed, " << run.checksFailed << " failed"

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Plays every demo session (demo/*.txt) and every golden session (scripts/golden.sh's list)
+# with the Windows build under Wine (addon-runner.exe) and with the Linux build (addon-sim),
+# and compares what the plug-in did, line for line (scripts/compare-runs.py): the native call
+# trace (same natives, order, frames and values), the world log, and, where a session plays
+# sounds, each source voice's timeline (volumes and frequency ratios included). Floats within
+# the tolerance compare-runs.py states; the differences the platforms must have are listed
+# there, once, with their reasons. The first difference is named as scripts/golden.sh names
+# a changed call.
+#
+# Both sides run on the session's clock (the Windows plug-in's GetTickCount answers the
+# session's ticks), so the same script reaches the same frames; the Windows sessions run
+# unpaced, except the ones with sounds, whose frames keep to real time so that Wine's real
+# XAudio2 plays what they hand it. The Linux side gets the screen Wine reports.
+#   scripts/wine-parity.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
+#       (default build/windows-release and build/linux-asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+windows=$(realpath -m "${1:-build/windows-release}")
+linux=$(realpath -m "${2:-build/linux-asan}")
+sim=$linux/addon-sim
+runner=$windows/standin/addon-runner.exe
+for file in "$runner" "$windows/standin/ScriptHookRDR2.dll" "$windows/AddonVehicles.asi" "$sim"; do
+    [ -f "$file" ] || { echo "wine-parity: missing $file (build the windows-release and linux-asan presets)" >&2; exit 1; }
+done
+started=$(date +%s)
+
+# Each session: NAME SCRIPT CONFIGURATION SOUNDS (yes: a generated sound folder, and paced
+# frames on Windows). The demo sessions as demo.sh plays them (only the engine sound's with
+# sounds), then golden.sh's, each script and configuration once.
+sessions=()
+for script in demo/*.txt; do
+    name=$(basename "$script" .txt)
+    sounds=no
+    [ "$name" = engine-sound ] && sounds=yes
+    sessions+=("$name $script examples/vehicleconfig.json $sounds")
+done
+while read -r name script config; do
+    duplicate=0
+    for entry in "${sessions[@]}"; do
+        read -r _ other_script other_config _ <<<"$entry"
+        [ "$script $config" = "$other_script $other_config" ] && duplicate=1
+    done
+    [ $duplicate -eq 1 ] || sessions+=("golden-$name $script $config no")
+done < <(sed -n 's/^ *"\([^ "]* [^ "]* [^ "]*\)"$/\1/p' scripts/golden.sh)
+
+work=$windows/wine/parity
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$windows/wine/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$windows/wine/home
+unset DISPLAY WAYLAND_DISPLAY
+# The prefix the smoke test left, or a fresh one.
+[ -f "$WINEPREFIX/system.reg" ] || scripts/wine-smoke.sh --prepare "$windows" >/dev/null
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+# One server for every session: each runner then starts in well under a second.
+"$wineserver" -p >/dev/null 2>&1 || true  # (already running: that one)
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+
+# The screen Wine's display driver reports without a display, which the plug-in measures at
+# load; each Windows run prints what it saw, and a run that saw another fails below.
+screen=1024x768
+
+# run_windows NAME SCRIPT CONFIG SOUNDS: in a game folder of its own, as a player's.
+run_windows() {
+    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 paced=()
+    mkdir -p "$folder"
+    cp "$windows/AddonVehicles.asi" "$folder/"
+    if [ "$sounds" = yes ]; then
+        python3 scripts/make-sounds.py "$folder/Kettlecoach" >/dev/null
+        paced=(--paced)
+    fi
+    (cd "$folder" && timeout 300 wine "$runner" --config "$root/$config" --session-clock "${paced[@]}" \
+        --trace windows.trace.jsonl --world windows.world.jsonl \
+        --audio-timeline windows.audio.jsonl "$root/$script") >"$folder/windows.log" 2>&1
+}
+run_linux() {
+    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 extra=()
+    mkdir -p "$folder"
+    if [ "$sounds" = yes ]; then
+        python3 scripts/make-sounds.py "$folder/linux-sounds" >/dev/null
+        extra=(--sounds "$folder/linux-sounds")
+    fi
+    "$sim" --config "$config" "${extra[@]}" --screen "$screen" --window 0 \
+        --trace "$folder/linux.trace.jsonl" --world "$folder/linux.world.jsonl" \
+        --audio-timeline "$folder/linux.audio.jsonl" --log "$folder/linux.log" --pictures "" \
+        "$script" >/dev/null
+}
+
+# Every run at once, two at a time a side: the Windows runs mostly wait on Wine and on real
+# time, the Linux runs (sanitizer builds) on the processor. Longest first, so the short
+# ones fill in beside them.
+pids=()
+statuses=$work/statuses
+: >"$statuses"
+pool() {  # pool SIDE: runs every session on SIDE, two at a time
+    local side=$1 entry running=()
+    for entry in "${sessions[@]}"; do
+        read -r name script config sounds <<<"$entry"
+        if [ ${#running[@]} -ge 2 ]; then
+            wait -n || true
+            running=("${running[@]:1}")
+        fi
+        (
+            status=0
+            "run_$side" "$name" "$script" "$config" "$sounds" || status=$?
+            echo "$side $name $status" >>"$statuses"
+        ) &
+        running+=($!)
+    done
+    wait
+}
+# The order of the list: the two long demo drives first.
+mapfile -t sessions < <(printf '%s\n' "${sessions[@]}" | awk '{ print ($1 == "drives" || $1 == "vehicles" ? 0 : 1), $0 }' | sort -s -k1,1n | cut -d' ' -f2-)
+pool windows &
+pids+=($!)
+pool linux &
+pids+=($!)
+wait "${pids[@]}"
+ran=$(date +%s)
+
+failed=0
+for entry in "${sessions[@]}"; do
+    read -r name script config sounds <<<"$entry"
+    folder=$work/$name
+    for side in linux windows; do
+        status=$(awk -v side=$side -v name="$name" '$1 == side && $2 == name { print $3 }' "$statuses")
+        if [ "${status:-1}" != 0 ]; then
+            echo "wine-parity: $name: the $side run failed (status ${status:-none}):" >&2
+            tail -n 20 "$folder/$side.log" | tr -d '\r' | sed 's/^/  | /' >&2
+            failed=1
+            continue 2
+        fi
+    done
+    if ! tr -d '\r' <"$folder/windows.log" | grep -q "^screen $screen, no game window$"; then
+        echo "wine-parity: $name: Wine reported another screen than $screen: $(tr -d '\r' <"$folder/windows.log" | grep '^screen' || true)" >&2
+        failed=1
+        continue
+    fi
+    for kind in trace world audio; do
+        scripts/compare-runs.py "$name" "$kind" "$folder/linux.$kind.jsonl" \
+            "$folder/windows.$kind.jsonl" || { failed=1; break; }
+    done
+    if [ "$sounds" = yes ] && [ ! -s "$folder/linux.audio.jsonl" ]; then
+        echo "wine-parity: $name: no voice played on Linux: the audio comparison saw nothing" >&2
+        failed=1
+    fi
+done
+finished=$(date +%s)
+echo "wine-parity: ${#sessions[@]} sessions, the runs $((ran - started)) s, the comparisons $((finished - ran)) s"
+exit $failed
