@@ -146,6 +146,7 @@ phase "viewer page in Chromium" scripts/test-viewer.sh build/linux-asan
 # The Windows build in a real Windows process, under Wine.
 await "packages and Wine prefix"
 phase "wine smoke" scripts/wine-smoke.sh
+phase "wine parity" scripts/wine-parity.sh  # every demo and golden session, Windows against Linux
 
 # The readers of what authors hand the plug-in, fuzzed briefly from their seeds, side by
 # side (longer runs: scripts/fuzz.sh TARGET SECONDS).

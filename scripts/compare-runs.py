@@ -80,21 +80,28 @@ def difference(expected, got, where=""):
 
 
 def read(path, kind):
-    """The file's lines, each with its number and parsed value, less the allowed differences."""
+    """The file's lines, each with its number, its text and its value (parsed only where it
+    must be: to leave out the allowed differences, or once it differs as text), less the
+    allowed differences."""
+    filters = [what for k, what, _ in PLATFORM_DIFFERENCES if k == kind]
     lines = []
     with open(path, encoding="utf-8", newline=None) as file:
         for number, text in enumerate(file, 1):
             text = text.rstrip("\n")
             if not text:
                 continue
-            try:
-                value = json.loads(text)
-            except json.JSONDecodeError as error:
-                sys.exit(f"compare-runs: {path}:{number}: not JSON: {error}")
-            if any(k == kind and what(value) for k, what, _ in PLATFORM_DIFFERENCES):
+            value = parse(path, number, text) if filters else None
+            if value is not None and any(what(value) for what in filters):
                 continue
             lines.append((number, text, value))
     return lines
+
+
+def parse(path, number, text):
+    try:
+        return json.loads(text)
+    except json.JSONDecodeError as error:
+        sys.exit(f"compare-runs: {path}:{number}: not JSON: {error}")
 
 
 def compare(name, kind, linux_path, windows_path):
@@ -119,6 +126,12 @@ def compare(name, kind, linux_path, windows_path):
             return False
         e_number, e_text, e_value = expected[index]
         g_number, g_text, g_value = got[index]
+        if e_text == g_text:
+            continue  # nearly every line: the same text is the same values
+        if e_value is None:
+            e_value = parse(linux_path, e_number, e_text)
+        if g_value is None:
+            g_value = parse(windows_path, g_number, g_text)
         if keys is not None:
             e_value = {key: e_value.get(key) for key in keys}
             g_value = {key: g_value.get(key) for key in keys}

@@ -91,65 +91,65 @@ run_linux() {
         "$script" >/dev/null
 }
 
-# Every run at once, two at a time a side: the Windows runs mostly wait on Wine and on real
-# time, the Linux runs (sanitizer builds) on the processor. Longest first, so the short
-# ones fill in beside them.
-pids=()
-statuses=$work/statuses
-: >"$statuses"
-pool() {  # pool SIDE: runs every session on SIDE, two at a time
-    local side=$1 entry running=()
-    for entry in "${sessions[@]}"; do
-        read -r name script config sounds <<<"$entry"
-        if [ ${#running[@]} -ge 2 ]; then
-            wait -n || true
-            running=("${running[@]:1}")
-        fi
-        (
-            status=0
-            "run_$side" "$name" "$script" "$config" "$sounds" || status=$?
-            echo "$side $name $status" >>"$statuses"
-        ) &
-        running+=($!)
-    done
-    wait
-}
-# The order of the list: the two long demo drives first.
-mapfile -t sessions < <(printf '%s\n' "${sessions[@]}" | awk '{ print ($1 == "drives" || $1 == "vehicles" ? 0 : 1), $0 }' | sort -s -k1,1n | cut -d' ' -f2-)
-pool windows &
-pids+=($!)
-pool linux &
-pids+=($!)
-wait "${pids[@]}"
-ran=$(date +%s)
-
-failed=0
-for entry in "${sessions[@]}"; do
-    read -r name script config sounds <<<"$entry"
-    folder=$work/$name
-    for side in linux windows; do
-        status=$(awk -v side=$side -v name="$name" '$1 == side && $2 == name { print $3 }' "$statuses")
-        if [ "${status:-1}" != 0 ]; then
-            echo "wine-parity: $name: the $side run failed (status ${status:-none}):" >&2
-            tail -n 20 "$folder/$side.log" | tr -d '\r' | sed 's/^/  | /' >&2
-            failed=1
-            continue 2
-        fi
-    done
+# Each session's two runs side by side, then its comparison, two sessions at a time: a
+# Windows run mostly waits on Wine (and, paced, on real time), a Linux run (a sanitizer
+# build) on the processor. The long ones go first (the paced engine sound, then the demo
+# drives), so the short ones fill in beside them.
+play_and_compare() {
+    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 windows_pid status=0
+    local start=$(date +%s.%N)
+    (run_windows "$@"; status=$?; date +%s.%N >"$folder.windows-done"; exit $status) &
+    windows_pid=$!
+    run_linux "$@" || status=$?
+    local linux_done=$(date +%s.%N)
+    if [ $status -ne 0 ]; then
+        echo "wine-parity: $name: the Linux run failed (status $status):"
+        tail -n 20 "$folder/linux.log" | sed 's/^/  | /'
+    fi
+    wait $windows_pid || { status=$?; echo "wine-parity: $name: the Windows run failed (status $status):"; }
+    if [ $status -ne 0 ]; then
+        tail -n 20 "$folder/windows.log" | tr -d '\r' | sed 's/^/  | /'
+        return 1
+    fi
+    echo "wine-parity: $name: played in $(echo "$linux_done - $start" | bc) s on Linux, $(echo "$(cat "$folder.windows-done") - $start" | bc) s under Wine"
     if ! tr -d '\r' <"$folder/windows.log" | grep -q "^screen $screen, no game window$"; then
-        echo "wine-parity: $name: Wine reported another screen than $screen: $(tr -d '\r' <"$folder/windows.log" | grep '^screen' || true)" >&2
-        failed=1
-        continue
+        echo "wine-parity: $name: Wine reported another screen than $screen: $(tr -d '\r' <"$folder/windows.log" | grep '^screen' || true)"
+        return 1
     fi
     for kind in trace world audio; do
         scripts/compare-runs.py "$name" "$kind" "$folder/linux.$kind.jsonl" \
-            "$folder/windows.$kind.jsonl" || { failed=1; break; }
+            "$folder/windows.$kind.jsonl" 2>&1 || return 1
     done
     if [ "$sounds" = yes ] && [ ! -s "$folder/linux.audio.jsonl" ]; then
-        echo "wine-parity: $name: no voice played on Linux: the audio comparison saw nothing" >&2
-        failed=1
+        echo "wine-parity: $name: no voice played on Linux: the audio comparison saw nothing"
+        return 1
     fi
+}
+
+mapfile -t sessions < <(printf '%s\n' "${sessions[@]}" |
+    awk '{ print ($4 == "yes" ? 0 : $1 == "drives" || $1 == "vehicles" ? 1 : 2), $0 }' |
+    sort -s -k1,1n | cut -d' ' -f2-)
+# Sanitizer options for speed alone: no allocation stacks (a report still names the access),
+# no leak check (the tests have their own).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:detect_leaks=0}
+failed=0
+running=()
+names=()
+for entry in "${sessions[@]}"; do
+    read -r name script config sounds <<<"$entry"
+    if [ ${#running[@]} -ge 2 ]; then
+        wait "${running[0]}" || failed=1
+        cat "$work/${names[0]}.out"
+        running=("${running[@]:1}")
+        names=("${names[@]:1}")
+    fi
+    play_and_compare "$name" "$script" "$config" "$sounds" >"$work/$name.out" 2>&1 &
+    running+=($!)
+    names+=("$name")
 done
-finished=$(date +%s)
-echo "wine-parity: ${#sessions[@]} sessions, the runs $((ran - started)) s, the comparisons $((finished - ran)) s"
+for index in "${!running[@]}"; do
+    wait "${running[$index]}" || failed=1
+    cat "$work/${names[$index]}.out"
+done
+echo "wine-parity: ${#sessions[@]} sessions on both platforms in $(($(date +%s) - started)) s"
 exit $failed

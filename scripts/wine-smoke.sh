@@ -130,6 +130,7 @@ session_checks() {
     check "the next load ended the voices the unload left" \
         has '^check ok: line [0-9]+: no-audio source-voice$'
     check "no contract violations" bash -c "! tr -d '\r' < '$log' | grep -q 'contract violation'"
+    check "with XAudio2 nothing says there is no sound" bash -c "! tr -d '\r' < '$log' | grep -q 'no sound'"
 }
 
 echo "-- the host loaded first, and it loads the plug-in"
@@ -158,6 +159,10 @@ check "without XAudio2 the menu and the vehicle work, silently (status $status)"
     _ "$status" "$log"
 check "without XAudio2 the plug-in found no engine to create" \
     has '^audio: no audio calls seen; 0 source voices'
+check "without XAudio2 one line says why there is no sound, once" \
+    bash -c '[ "$(tr -d "\r" < "$1" | grep -c "^AddonVehicles: no sound: ")" -eq 1 ] &&
+        tr -d "\r" < "$1" | grep -qx "AddonVehicles: no sound: xaudio2_9\.dll could not be loaded (error 0x8007007E); the vehicles run silently"' \
+    _ "$log"
 
 echo "-- the plug-in alone, with no script host in the game's folder"
 play "$work/game-no-host" "$work/game-no-host/addon-runner.exe" --plugin-first

@@ -64,7 +64,8 @@ Session::Session(Options options) : options_(std::move(options)) {
         world.entities.Create(EntityKind::Ped, HashOfName("player_zero"), Vec3{0.0f, 0.0f, 0.0f})
             .handle;
     if (!options_.traceFile.empty()) {
-        trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
+        // Binary: the same bytes on Windows, whose text mode would end each line with CR LF.
+        trace_.open(options_.traceFile, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!trace_) {
             Fail("cannot write the trace file " + options_.traceFile);
         }

@@ -1,7 +1,7 @@
 // The files a session writes as it runs, besides the trace the session itself writes: the
 // world log, frame by frame, and each source voice's timeline. addon-sim and the Windows
 // stand-in host both write them through these, so the two platforms' files compare line for
-// line.
+// line (binary, so that Windows ends the lines as Linux does).
 #include <charconv>
 #include <fstream>
 #include <memory>
@@ -45,7 +45,8 @@ double Shortest(float value) {
 
 bool LogWorld(Session& session, const std::string& path, const std::string& configFile,
               std::string& error) {
-    auto out = std::make_shared<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    auto out = std::make_shared<std::ofstream>(
+        path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!*out) {
         error = "cannot write " + path;
         return false;
@@ -88,7 +89,7 @@ std::string AudioTimelineLines(const AudioRecord& audio) {
 }
 
 bool WriteAudioTimeline(const AudioRecord& audio, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
     out << AudioTimelineLines(audio);
     if (!out) {
         error = "cannot write " + path;

@@ -403,4 +403,36 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
     EXPECT_EQ(roles, unnamed);
 }
 
+// The voices' timelines are what the Windows and Linux runs of the engine sound are compared
+// by, so both must write a value as the plug-in handed it (a float's shortest decimal, not
+// its double widening) and keep the voices apart in the order they were made.
+TEST(AudioTimeline, OneLinePerCallVoicesInOrderValuesAsGiven) {
+    using Kind = standin::AudioVoiceEvent::Kind;
+    standin::AudioRecord audio;
+    audio.voices.resize(2);
+    auto event = [](Kind kind, int frame, float value = 0.0f, int buffer = -1) {
+        standin::AudioVoiceEvent made{kind, frame, 100000u + 16u * static_cast<unsigned>(frame)};
+        made.value = value;
+        made.buffer = buffer;
+        return made;
+    };
+    audio.voices[0].timeline = {event(Kind::Create, 3), event(Kind::Volume, 3, 0.15f),
+                                event(Kind::Submit, 3, 0.0f, 0), event(Kind::Start, 3),
+                                event(Kind::FrequencyRatio, 4, 1.0594631f), event(Kind::Stop, 9),
+                                event(Kind::Destroy, 9)};
+    audio.voices[1].timeline = {event(Kind::Create, 9)};
+    audio.voices[1].timeline[0].result = static_cast<std::int32_t>(0x88960001u);
+    EXPECT_EQ(standin::AudioTimelineLines(audio),
+              R"({"voice":0,"event":"create","frame":3,"tick":100048,"result":0}
+{"voice":0,"event":"volume","frame":3,"tick":100048,"value":0.15,"result":0}
+{"voice":0,"event":"submit","frame":3,"tick":100048,"buffer":0,"result":0}
+{"voice":0,"event":"start","frame":3,"tick":100048,"result":0}
+{"voice":0,"event":"frequency-ratio","frame":4,"tick":100064,"value":1.0594631,"result":0}
+{"voice":0,"event":"stop","frame":9,"tick":100144,"result":0}
+{"voice":0,"event":"destroy","frame":9,"tick":100144,"result":0}
+{"voice":1,"event":"create","frame":9,"tick":100144,"result":-2003435519}
+)");
+    EXPECT_EQ(standin::AudioTimelineLines(standin::AudioRecord{}), "");
+}
+
 }  // namespace standin_script
