@@ -18,7 +18,9 @@ import sys
 # C runtimes' maths (glibc's and MinGW-w64's sin, cos, atan2, pow, sqrt) may round the last
 # bit differently; such a bit (2^-23, about 1.2e-7 relative) can then grow a little through
 # frames of motion stepped from it. A thousand times that still tells apart any value the
-# plug-in computes differently, reads from another slot or converts at another width.
+# plug-in computes differently, reads from another slot or converts at another width. (So far
+# the two builds agree to the bit on every session: the tolerance is there for a runtime or
+# compiler that rounds one operation otherwise.)
 ABSOLUTE_TOLERANCE = 1e-4
 RELATIVE_TOLERANCE = 1e-4
 
@@ -76,7 +78,21 @@ def difference(expected, got, where=""):
         return None
     if type(expected) is not type(got):
         return f"{where or 'value'}: {expected!r} against {got!r}"
-    return None if expected == got else f"{where or 'value'}: {expected!r} against {got!r}"
+    if expected == got:
+        return None
+    if isinstance(expected, str) and max(len(expected), len(got)) > 60:
+        # Where a long text (a menu line in its markup) parts, not the whole of it.
+        at = next((i for i, (e, g) in enumerate(zip(expected, got)) if e != g),
+                  min(len(expected), len(got)))
+        return (f"{where or 'value'}: from character {at}, "
+                f"{excerpt(expected, at)!r} against {excerpt(got, at)!r}")
+    return f"{where or 'value'}: {expected!r} against {got!r}"
+
+
+def excerpt(text, at, around=24):
+    start = max(at - around, 0)
+    return ("..." if start else "") + text[start:at + around] + (
+        "..." if at + around < len(text) else "")
 
 
 def read(path, kind):

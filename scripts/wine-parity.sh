@@ -129,9 +129,10 @@ play_and_compare() {
 mapfile -t sessions < <(printf '%s\n' "${sessions[@]}" |
     awk '{ print ($4 == "yes" ? 0 : $1 == "drives" || $1 == "vehicles" ? 1 : 2), $0 }' |
     sort -s -k1,1n | cut -d' ' -f2-)
-# Sanitizer options for speed alone: no allocation stacks (a report still names the access),
-# no leak check (the tests have their own).
-export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:detect_leaks=0}
+# Sanitizer options for speed alone (a third of the Linux runs' time, and 400 MB less):
+# no allocation stacks (a report still names the access), no quarantine of freed blocks and
+# no leak check. The test suites run with them all; these runs are here for the calls.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0}
 failed=0
 running=()
 names=()
