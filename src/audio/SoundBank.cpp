@@ -224,8 +224,8 @@ void StartAudio() {
     EngineSound.xaudio = keep.engine;
     if (keep.masteringVoice == nullptr) {
         host::AudioMasteringVoice masteringVoice = nullptr;
-        const std::int32_t result = host::CreateMasteringVoice(
-            keep.engine, &masteringVoice, 0, 0, 0, host::kAudioCategoryGameEffects);
+        const std::int32_t result = host::CreateMasteringVoice(keep.engine, &masteringVoice, 0, 0,
+                                                               0, host::kAudioCategoryGameEffects);
         if (result >= 0) {
             keep.masteringVoice = masteringVoice;
         } else {

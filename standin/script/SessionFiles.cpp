@@ -45,8 +45,8 @@ double Shortest(float value) {
 
 bool LogWorld(Session& session, const std::string& path, const std::string& configFile,
               std::string& error) {
-    auto out = std::make_shared<std::ofstream>(
-        path, std::ios::out | std::ios::trunc | std::ios::binary);
+    auto out =
+        std::make_shared<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!*out) {
         error = "cannot write " + path;
         return false;
@@ -59,8 +59,7 @@ bool LogWorld(Session& session, const std::string& path, const std::string& conf
         *config = nlohmann::json::parse(file, nullptr, false);
     }
     session.OnFrameEnd([&session, out, config] {
-        *out << WorldLogLine(session.world(), config->is_object() ? config.get() : nullptr)
-             << '\n';
+        *out << WorldLogLine(session.world(), config->is_object() ? config.get() : nullptr) << '\n';
     });
     return true;
 }

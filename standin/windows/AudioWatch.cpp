@@ -368,8 +368,7 @@ bool RedirectImport(void* module, const char* function, void* replacement) {
 }
 
 bool WatchPluginAudio(void* module) {
-    return RedirectImport(module, "GetProcAddress",
-                          FunctionCast<void*>(&WatchingGetProcAddress));
+    return RedirectImport(module, "GetProcAddress", FunctionCast<void*>(&WatchingGetProcAddress));
 }
 
 }  // namespace standin

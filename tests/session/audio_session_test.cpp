@@ -115,14 +115,26 @@ TEST_P(AudioFailure, LeavesTheMenuWorkingSilently) {
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioFailure,
     ::testing::Values(
-        Failure{"NoEngine", standin::kAudioFailed, 0, {"XAudio2Create"},
+        Failure{"NoEngine",
+                standin::kAudioFailed,
+                0,
+                {"XAudio2Create"},
                 "XAudio2 could not create an engine (error 0x80004005)"},
         // As Windows answers without xaudio2_9.dll, and with one that lacks the entry.
-        Failure{"NoLibrary", static_cast<std::int32_t>(0x8007007Eu), 0, {"XAudio2Create"},
+        Failure{"NoLibrary",
+                static_cast<std::int32_t>(0x8007007Eu),
+                0,
+                {"XAudio2Create"},
                 "xaudio2_9.dll could not be loaded (error 0x8007007E)"},
-        Failure{"NoEntry", static_cast<std::int32_t>(0x8007007Fu), 0, {"XAudio2Create"},
+        Failure{"NoEntry",
+                static_cast<std::int32_t>(0x8007007Fu),
+                0,
+                {"XAudio2Create"},
                 "xaudio2_9.dll has no XAudio2 entry to create an engine (error 0x8007007F)"},
-        Failure{"NoDevice", 0, standin::kAudioFailed, {"XAudio2Create", "CreateMasteringVoice"},
+        Failure{"NoDevice",
+                0,
+                standin::kAudioFailed,
+                {"XAudio2Create", "CreateMasteringVoice"},
                 "XAudio2 found no sound device to play on (error 0x80004005)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

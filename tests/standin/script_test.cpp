@@ -416,9 +416,12 @@ TEST(AudioTimeline, OneLinePerCallVoicesInOrderValuesAsGiven) {
         made.buffer = buffer;
         return made;
     };
-    audio.voices[0].timeline = {event(Kind::Create, 3), event(Kind::Volume, 3, 0.15f),
-                                event(Kind::Submit, 3, 0.0f, 0), event(Kind::Start, 3),
-                                event(Kind::FrequencyRatio, 4, 1.0594631f), event(Kind::Stop, 9),
+    audio.voices[0].timeline = {event(Kind::Create, 3),
+                                event(Kind::Volume, 3, 0.15f),
+                                event(Kind::Submit, 3, 0.0f, 0),
+                                event(Kind::Start, 3),
+                                event(Kind::FrequencyRatio, 4, 1.0594631f),
+                                event(Kind::Stop, 9),
                                 event(Kind::Destroy, 9)};
     audio.voices[1].timeline = {event(Kind::Create, 9)};
     audio.voices[1].timeline[0].result = static_cast<std::int32_t>(0x88960001u);

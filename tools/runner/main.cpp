@@ -156,10 +156,12 @@ int main(int argc, char** argv) {
             sessionClock = true;
         } else if (arg == "--paced") {
             paced = true;
-        } else if ((arg == "--trace" || arg == "--world" || arg == "--audio-timeline") &&
-                   i + 1 < argc) {
-            (arg == "--trace" ? traceFile : arg == "--world" ? worldFile : audioTimelineFile) =
-                argv[++i];
+        } else if (arg == "--trace" && i + 1 < argc) {
+            traceFile = argv[++i];
+        } else if (arg == "--world" && i + 1 < argc) {
+            worldFile = argv[++i];
+        } else if (arg == "--audio-timeline" && i + 1 < argc) {
+            audioTimelineFile = argv[++i];
         } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--config") {

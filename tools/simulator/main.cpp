@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
             session.world().audio.engineResult = standin::kAudioFailed;
         }
         std::string error;
-        if (!worldPath.empty() && !standin::LogWorld(session, worldPath, options.configFile, error)) {
+        if (!worldPath.empty() &&
+            !standin::LogWorld(session, worldPath, options.configFile, error)) {
             std::cerr << "addon-sim: " << error << "\n";
             return 2;
         }
