@@ -26,7 +26,10 @@ RELATIVE_TOLERANCE = 1e-4
 
 # Where the platforms must differ, each with its reason: the one place such a difference
 # is allowed. (KIND, what, reason); a line is left out of the comparison on both sides when
-# `what` matches it.
+# `what` matches it. (What the two runs are given is made the same instead, by
+# scripts/wine-parity.sh: the screen Wine reports, no game window, the session's clock. The
+# host's own calls, such as the Win32 ones and XAudio2's engine and device, are in none of
+# these files.)
 PLATFORM_DIFFERENCES = [
     # A one-shot clip's voice is destroyed when the engine reports its buffer played out: the
     # stand-in's engine plays it in session time, Wine's real XAudio2 in real time, on a

@@ -65,39 +65,42 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 # load; each Windows run prints what it saw, and a run that saw another fails below.
 screen=1024x768
 
-# run_windows NAME SCRIPT CONFIG SOUNDS: in a game folder of its own, as a player's.
+# run_windows NAME SCRIPT CONFIG SOUNDS: in a game folder of its own, as a player's, with the
+# sound folder in it when SOUNDS is yes.
 run_windows() {
     local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 paced=()
-    mkdir -p "$folder"
     cp "$windows/AddonVehicles.asi" "$folder/"
-    if [ "$sounds" = yes ]; then
-        python3 scripts/make-sounds.py "$folder/Kettlecoach" >/dev/null
-        paced=(--paced)
-    fi
+    [ "$sounds" = yes ] && paced=(--paced)
     (cd "$folder" && timeout 300 wine "$runner" --config "$root/$config" --session-clock "${paced[@]}" \
         --trace windows.trace.jsonl --world windows.world.jsonl \
         --audio-timeline windows.audio.jsonl "$root/$script") >"$folder/windows.log" 2>&1
 }
 run_linux() {
     local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 extra=()
-    mkdir -p "$folder"
-    if [ "$sounds" = yes ]; then
-        python3 scripts/make-sounds.py "$folder/linux-sounds" >/dev/null
-        extra=(--sounds "$folder/linux-sounds")
-    fi
+    # The same clips as the Windows run's, from its game folder.
+    [ "$sounds" = yes ] && extra=(--sounds "$folder/Kettlecoach")
     "$sim" --config "$config" "${extra[@]}" --screen "$screen" --window 0 \
         --trace "$folder/linux.trace.jsonl" --world "$folder/linux.world.jsonl" \
         --audio-timeline "$folder/linux.audio.jsonl" --log "$folder/linux.log" --pictures "" \
         "$script" >/dev/null
 }
 
-# Each session's two runs side by side, then its comparison, two sessions at a time: a
+# Each session's two runs side by side, then its comparison, three sessions at a time: a
 # Windows run mostly waits on Wine (and, paced, on real time), a Linux run (a sanitizer
-# build) on the processor. The long ones go first (the paced engine sound, then the demo
+# build) on the processor, so three keep two cores busy while the paced one waits. The long ones go first (the paced engine sound, then the demo
 # drives), so the short ones fill in beside them.
 play_and_compare() {
     local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 windows_pid status=0
     local start=$(date +%s.%N)
+    mkdir -p "$folder"
+    if [ "$sounds" = yes ]; then
+        # The clips the smoke test generated, when it left them: making them takes seconds.
+        if [ -d "$windows/wine/game/Kettlecoach" ]; then
+            cp -r "$windows/wine/game/Kettlecoach" "$folder/"
+        else
+            python3 scripts/make-sounds.py "$folder/Kettlecoach" >/dev/null
+        fi
+    fi
     (run_windows "$@"; status=$?; date +%s.%N >"$folder.windows-done"; exit $status) &
     windows_pid=$!
     run_linux "$@" || status=$?
@@ -138,7 +141,7 @@ running=()
 names=()
 for entry in "${sessions[@]}"; do
     read -r name script config sounds <<<"$entry"
-    if [ ${#running[@]} -ge 2 ]; then
+    if [ ${#running[@]} -ge 3 ]; then
         wait "${running[0]}" || failed=1
         cat "$work/${names[0]}.out"
         running=("${running[@]:1}")
