@@ -36,7 +36,9 @@ for script in demo/*.txt; do
     [ "$name" = engine-sound ] && sounds=yes
     sessions+=("$name $script examples/vehicleconfig.json $sounds")
 done
+golden=0
 while read -r name script config; do
+    golden=$((golden + 1))
     duplicate=0
     for entry in "${sessions[@]}"; do
         read -r _ other_script other_config _ <<<"$entry"
@@ -44,6 +46,7 @@ while read -r name script config; do
     done
     [ $duplicate -eq 1 ] || sessions+=("golden-$name $script $config no")
 done < <(sed -n 's/^ *"\([^ "]* [^ "]* [^ "]*\)"$/\1/p' scripts/golden.sh)
+[ $golden -gt 0 ] || { echo "wine-parity: no sessions found in scripts/golden.sh's list" >&2; exit 1; }
 
 work=$windows/wine/parity
 rm -rf "$work"
@@ -87,10 +90,12 @@ run_linux() {
 
 # Each session's two runs side by side, then its comparison, three sessions at a time: a
 # Windows run mostly waits on Wine (and, paced, on real time), a Linux run (a sanitizer
-# build) on the processor, so three keep two cores busy while the paced one waits. The long ones go first (the paced engine sound, then the demo
-# drives), so the short ones fill in beside them.
+# build) on the processor, so three keep two cores busy while the paced one waits. The long
+# ones go first (the paced engine sound, then the demo drives), so the short ones fill in
+# beside them.
 play_and_compare() {
-    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 windows_pid status=0
+    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 windows_pid
+    local linux_status=0 windows_status=0
     local start=$(date +%s.%N)
     mkdir -p "$folder"
     if [ "$sounds" = yes ]; then
@@ -101,19 +106,25 @@ play_and_compare() {
             python3 scripts/make-sounds.py "$folder/Kettlecoach" >/dev/null
         fi
     fi
-    (run_windows "$@"; status=$?; date +%s.%N >"$folder.windows-done"; exit $status) &
+    (
+        status=0
+        run_windows "$@" || status=$?
+        date +%s.%N >"$folder.windows-done"
+        exit $status
+    ) &
     windows_pid=$!
-    run_linux "$@" || status=$?
+    run_linux "$@" || linux_status=$?
     local linux_done=$(date +%s.%N)
-    if [ $status -ne 0 ]; then
-        echo "wine-parity: $name: the Linux run failed (status $status):"
+    wait $windows_pid || windows_status=$?
+    if [ $linux_status -ne 0 ]; then
+        echo "wine-parity: $name: the Linux run failed (status $linux_status):"
         tail -n 20 "$folder/linux.log" | sed 's/^/  | /'
     fi
-    wait $windows_pid || { status=$?; echo "wine-parity: $name: the Windows run failed (status $status):"; }
-    if [ $status -ne 0 ]; then
+    if [ $windows_status -ne 0 ]; then
+        echo "wine-parity: $name: the Windows run failed (status $windows_status):"
         tail -n 20 "$folder/windows.log" | tr -d '\r' | sed 's/^/  | /'
-        return 1
     fi
+    [ $linux_status -eq 0 ] && [ $windows_status -eq 0 ] || return 1
     echo "wine-parity: $name: played in $(echo "$linux_done - $start" | bc) s on Linux, $(echo "$(cat "$folder.windows-done") - $start" | bc) s under Wine"
     if ! tr -d '\r' <"$folder/windows.log" | grep -q "^screen $screen, no game window$"; then
         echo "wine-parity: $name: Wine reported another screen than $screen: $(tr -d '\r' <"$folder/windows.log" | grep '^screen' || true)"
