@@ -14,7 +14,9 @@
 //
 // On Windows the plug-in reads the real clock, so the tick is the real one: a frame starts
 // one frame step after the last (the session sleeps the difference), and key messages are
-// stamped by the plug-in with the real tick as they are delivered.
+// stamped by the plug-in with the real tick as they are delivered. Unless the runner asks for
+// the session's clock: then the ticks are as above and the plug-in's GetTickCount answers
+// them (windows/SessionWindows.cpp).
 #pragma once
 
 #include <cstdint>
