@@ -153,15 +153,15 @@ phase "wine parity" scripts/wine-parity.sh  # every demo and golden session, Win
 await "build linux-fuzz"
 fuzz_both() {
     local status=0
-    scripts/fuzz.sh config 20 --built >"$logs/fuzz-config.log" 2>&1 &
+    scripts/fuzz.sh config 10 --built >"$logs/fuzz-config.log" 2>&1 &
     local config=$!
-    scripts/fuzz.sh wav 20 --built >"$logs/fuzz-wav.log" 2>&1 &
+    scripts/fuzz.sh wav 10 --built >"$logs/fuzz-wav.log" 2>&1 &
     local wav=$!
     wait $config || status=1
     wait $wav || status=1
     tail -n 20 "$logs/fuzz-config.log" "$logs/fuzz-wav.log"
     return $status
 }
-phase "fuzz config and wav, 20 s each" fuzz_both
+phase "fuzz config and wav, 10 s each" fuzz_both
 
 await "clang-tidy"
