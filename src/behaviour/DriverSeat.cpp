@@ -50,10 +50,6 @@ constexpr std::int32_t kWarpGraceMs = 500;
 bool warpPending = false;
 std::int32_t warpGivenAt = 0;
 
-std::int32_t GameTime() {
-    return CallNative<Native::GET_GAME_TIMER>();
-}
-
 void Say(const std::string& line) {
     LogLine(std::cerr, "AddonVehicles: " + line);
 }
@@ -203,9 +199,8 @@ void UpdateDriverSeat() {
     // A warp the game has not taken up yet keeps the player hidden for a moment; one it
     // refused shows them again.
     if (warpPending && !v.driverSeated) {
-        const std::uint32_t waited =
-            static_cast<std::uint32_t>(GameTime()) - static_cast<std::uint32_t>(warpGivenAt);
-        if (v.vehicle != 0 && waited < static_cast<std::uint32_t>(kWarpGraceMs)) {
+        if (v.vehicle != 0 &&
+            GameTimeSince(warpGivenAt) < static_cast<std::uint32_t>(kWarpGraceMs)) {
             return;
         }
         warpPending = false;

@@ -80,14 +80,18 @@ void StepWait(std::uint32_t milliseconds) {
     }
 }
 
+std::int32_t GameTime() {
+    return CallNative<Native::GET_GAME_TIMER>();
+}
+
+std::uint32_t GameTimeSince(std::int32_t start) {
+    return static_cast<std::uint32_t>(GameTime()) - static_cast<std::uint32_t>(start);
+}
+
 bool WaitForAsset(const std::function<bool()>& ready) {
-    const std::int32_t start = CallNative<Native::GET_GAME_TIMER>();
+    const std::int32_t start = GameTime();
     while (!ready()) {
-        // Differences of the game's clock stay right across its wrap.
-        const std::uint32_t waited =
-            static_cast<std::uint32_t>(CallNative<Native::GET_GAME_TIMER>()) -
-            static_cast<std::uint32_t>(start);
-        if (waited >= static_cast<std::uint32_t>(kAssetWaitLimitMs)) {
+        if (GameTimeSince(start) >= static_cast<std::uint32_t>(kAssetWaitLimitMs)) {
             return false;
         }
         StepWait(0);

@@ -26,6 +26,11 @@ void StepWait(std::uint32_t milliseconds);
 // enough that a player hidden for the wait sees themselves again soon.
 constexpr std::int32_t kAssetWaitLimitMs = 5000;
 
+// The game's clock in milliseconds, and how long ago by it `start` was; the difference stays
+// right across the clock's wrap.
+std::int32_t GameTime();
+std::uint32_t GameTimeSince(std::int32_t start);
+
 // Waits frame by frame (StepWait) until `ready` answers true; false when kAssetWaitLimitMs
 // of game time passed first. Game time, from the game's clock: a paused game waits with it.
 bool WaitForAsset(const std::function<bool()>& ready);

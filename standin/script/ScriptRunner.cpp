@@ -581,7 +581,7 @@ const std::vector<Verb>& Verbs() {
          [](const ScriptCommand& c, Context& x) {
              // A plain prop, something to aim at: it falls to the floor and rests there.
              x.world.entities.Create(
-                 EntityKind::Object, HashOfName("p_barrel01x"),
+                 EntityKind::Object, HashOfName(kGameBarrelModel),
                  Vec3{Number(c.words[0]), Number(c.words[1]), Number(c.words[2])});
              return true;
          }},

@@ -170,21 +170,25 @@ AudioVoiceEvent Stamped(AudioVoiceEvent::Kind kind, HRESULT result, float value 
     return event;
 }
 
+// A volume or frequency ratio the real voice took, in its list and on the voice's timeline.
+void RecordSetting(void* voice, HRESULT result, std::vector<float> AudioVoiceRecord::*list,
+                   AudioVoiceEvent::Kind kind, float value) {
+    if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
+        (record->*list).push_back(value);
+        record->timeline.push_back(Stamped(kind, result, value));
+    }
+}
+
 HRESULT WINAPI WatchedSetVolume(void* voice, float volume, UINT32 operationSet) {
     const HRESULT result = realSetVolume(voice, volume, operationSet);
-    if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
-        record->volumes.push_back(volume);
-        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::Volume, result, volume));
-    }
+    RecordSetting(voice, result, &AudioVoiceRecord::volumes, AudioVoiceEvent::Kind::Volume, volume);
     return result;
 }
 
 HRESULT WINAPI WatchedSetFrequencyRatio(void* voice, float ratio, UINT32 operationSet) {
     const HRESULT result = realSetFrequencyRatio(voice, ratio, operationSet);
-    if (AudioVoiceRecord* record = Find(voice); record != nullptr && SUCCEEDED(result)) {
-        record->frequencyRatios.push_back(ratio);
-        record->timeline.push_back(Stamped(AudioVoiceEvent::Kind::FrequencyRatio, result, ratio));
-    }
+    RecordSetting(voice, result, &AudioVoiceRecord::frequencyRatios,
+                  AudioVoiceEvent::Kind::FrequencyRatio, ratio);
     return result;
 }
 

@@ -69,7 +69,7 @@ GameEntity* ReuseHandle(World& world, std::int32_t handle) {
     GameEntity& entity = world.entities.all[handle];
     entity.handle = handle;
     entity.kind = EntityKind::Object;
-    entity.model = HashOfName("p_barrel01x");
+    entity.model = HashOfName(kGameBarrelModel);
     entity.position = at;
     // The handle stays listed as gone: it no longer names what the script made.
     return &entity;

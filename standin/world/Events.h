@@ -18,6 +18,8 @@ struct World;
 
 // Game time from the player's death to the respawn.
 constexpr std::uint32_t kRespawnDelayMs = 4000;
+// The prop the game places of its own: a reused handle's new owner, a session's "object".
+constexpr const char kGameBarrelModel[] = "p_barrel01x";
 // The model of the horse the game hands the player (MountNewHorse).
 constexpr const char kGameHorseModel[] = "a_c_horse_morgan_bay";
 
