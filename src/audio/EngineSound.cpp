@@ -136,8 +136,13 @@ void UpdateEngineSound() {
     if (!sound.idleStarted) {
         Say("Vehicle detected. Starting engine idle sound.");
         const float speed = v.currentSpeed;
+        const std::uint32_t generation = v.generation;
         PlayOneShot(sound.startPath);
         StepWait(kStartPauseMs);
+        // A removal meanwhile took the vehicle, and its engine, away: no idle for it.
+        if (!SameVehicle(generation)) {
+            return;
+        }
         StartIdleLoop(speed);
         // Set even when the loop could not start: the start clip is not tried again until
         // the engine is switched off and on.

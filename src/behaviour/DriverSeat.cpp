@@ -68,10 +68,7 @@ bool IsGroundType(const std::string& type) {
 void SeatWithoutFigure(const std::string& why) {
     ActiveVehicleRecord& v = ActiveVehicle;
     Say(why + "; \"" + v.name + "\" is driven without its driver figure");
-    if (StillOurs(v.driverClone)) {
-        CallNative<Native::DELETE_PED>(&v.driverClone);
-    }
-    v.driverClone = 0;
+    DeleteIfOurs(v.driverClone, true);
     v.driverFigureFailed = true;
     SetVisible(PlayerPed(), true);
     playerHidden = false;
@@ -89,28 +86,32 @@ void SeatDriver(Entity player) {
     // The heading cut to whole degrees goes in the clone native's second slot, which the
     // game reads as a flag: set for any heading of a degree or more.
     const int heading = static_cast<int>(CallNative<Native::GET_ENTITY_HEADING>(player));
+    const Hash model = CallNative<Native::GET_ENTITY_MODEL>(player);
     const Entity clone = CallNative<Native::CLONE_PED>(player, heading, 1, 1);
     v.driverClone = clone;
     if (clone == 0) {
         SeatWithoutFigure("the game made no copy of the player");
         return;
     }
-    const Entity vehicle = v.vehicle;
+    RecordCreated(clone, model);
+    const std::uint32_t generation = v.generation;
 
     CallNative<Native::REQUEST_ANIM_DICT>(kDriverAnimDictionary);
-    const bool loaded = WaitForAsset(
-        [] { return CallNative<Native::HAS_ANIM_DICT_LOADED>(kDriverAnimDictionary); });
-    // The menu runs while we wait: a removal then deleted the clone and reset the record,
-    // and the figure must not be dressed and seated on whatever body came after.
-    if (v.vehicle != vehicle || v.driverClone != clone) {
+    const AssetWait loaded =
+        WaitForAsset([] { return CallNative<Native::HAS_ANIM_DICT_LOADED>(kDriverAnimDictionary); },
+                     [generation] { return SameVehicle(generation); });
+    // The menu runs while we wait: a removal there deletes the copy with the rest, and the
+    // figure must not be dressed and seated on whatever body came after.
+    if (loaded == AssetWait::NoLongerWanted) {
         return;
     }
     // Or the game took the copy away meanwhile: the next frame makes another.
     if (!StillOurs(clone)) {
+        v.createdModels.erase(clone);
         v.driverClone = 0;
         return;
     }
-    if (!loaded) {
+    if (loaded == AssetWait::TimedOut) {
         SeatWithoutFigure(std::string("animation dictionary \"") + kDriverAnimDictionary +
                           "\" did not load within " + std::to_string(kAssetWaitLimitMs) + " ms");
         return;
@@ -139,12 +140,7 @@ void UnseatDriver(Entity player) {
     v.driverSeated = false;
     SetVisible(player, true);
     playerHidden = false;
-    if (v.driverClone != 0) {
-        CallNative<Native::DELETE_PED>(&v.driverClone);
-    }
-    // The game clears the handle it deletes; one it no longer knew is cleared too, so that
-    // no later step acts on a handle the game may hand out again.
-    v.driverClone = 0;
+    DeleteIfOurs(v.driverClone, true);
 }
 
 float WarpLimit() {

@@ -68,18 +68,19 @@ bool SwitchOn(Entity vehicle) {
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 1, 1);
     m.exhaustSmokeOn = true;
     if (HasSmokeAndLights(v.type)) {
-        const Entity active = v.vehicle;
+        const std::uint32_t generation = v.generation;
         const Hash asset = HashName(m.exhaustAsset.c_str());
-        bool loaded = CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset);
-        if (!loaded) {
+        AssetWait loaded = AssetWait::Loaded;
+        if (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
             CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(asset);
             loaded = WaitForAsset(
-                [asset] { return CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset); });
+                [asset] { return CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset); },
+                [generation] { return SameVehicle(generation); });
         }
-        if (v.vehicle != active) {
+        if (loaded == AssetWait::NoLongerWanted) {
             return false;
         }
-        if (!loaded) {
+        if (loaded == AssetWait::TimedOut) {
             // The engine runs all the same, without its smoke.
             LogLine(std::cerr, "AddonVehicles: particle asset \"" + m.exhaustAsset +
                                    "\" did not load within " + std::to_string(kAssetWaitLimitMs) +

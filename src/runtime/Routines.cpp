@@ -88,15 +88,18 @@ std::uint32_t GameTimeSince(std::int32_t start) {
     return static_cast<std::uint32_t>(GameTime()) - static_cast<std::uint32_t>(start);
 }
 
-bool WaitForAsset(const std::function<bool()>& ready) {
+AssetWait WaitForAsset(const std::function<bool()>& ready, const std::function<bool()>& wanted) {
     const std::int32_t start = GameTime();
     while (!ready()) {
         if (GameTimeSince(start) >= static_cast<std::uint32_t>(kAssetWaitLimitMs)) {
-            return false;
+            return AssetWait::TimedOut;
         }
         StepWait(0);
+        if (!wanted()) {
+            return AssetWait::NoLongerWanted;
+        }
     }
-    return true;
+    return AssetWait::Loaded;
 }
 
 void MeasureGameWindow() {

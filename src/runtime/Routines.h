@@ -31,9 +31,11 @@ constexpr std::int32_t kAssetWaitLimitMs = 5000;
 std::int32_t GameTime();
 std::uint32_t GameTimeSince(std::int32_t start);
 
-// Waits frame by frame (StepWait) until `ready` answers true; false when kAssetWaitLimitMs
-// of game time passed first. Game time, from the game's clock: a paused game waits with it.
-bool WaitForAsset(const std::function<bool()>& ready);
+// Waits frame by frame (StepWait) until `ready` answers true, for at most kAssetWaitLimitMs
+// of game time (the game's clock: a paused game waits with it), and no longer than `wanted`
+// answers true: what the asset was for may go meanwhile.
+enum class AssetWait { Loaded, TimedOut, NoLongerWanted };
+AssetWait WaitForAsset(const std::function<bool()>& ready, const std::function<bool()>& wanted);
 
 // Finds the game window and keeps its width in gameWindowWidth.
 void MeasureGameWindow();

@@ -40,21 +40,24 @@ CreateRefused::CreateRefused(const std::string& vehicle, const std::string& mode
                       "\" though it had loaded; the spawn is abandoned") {}
 
 Entity CreateProp(const std::string& vehicle, const std::string& model, const Vector3& at) {
-    const Entity prop =
-        CallNative<Native::CREATE_OBJECT>(HashName(model.c_str()), at.x, at.y, at.z, 1, 1, 1, 0, 0);
+    const Hash hash = HashName(model.c_str());
+    const Entity prop = CallNative<Native::CREATE_OBJECT>(hash, at.x, at.y, at.z, 1, 1, 1, 0, 0);
     if (prop == 0) {
         throw CreateRefused(vehicle, model);
     }
+    RecordCreated(prop, hash);
     return prop;
 }
 
 Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, const Vector3& at,
                          float heading) {
-    const Entity base = CallNative<Native::CREATE_VEHICLE>(HashName(model.c_str()), at.x, at.y,
-                                                           at.z, heading, 1, 1, 0, 0);
+    const Hash hash = HashName(model.c_str());
+    const Entity base =
+        CallNative<Native::CREATE_VEHICLE>(hash, at.x, at.y, at.z, heading, 1, 1, 0, 0);
     if (base == 0) {
         throw CreateRefused(vehicle, model);
     }
+    RecordCreated(base, hash);
     return base;
 }
 
@@ -62,9 +65,32 @@ void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& r
     AttachEntity(child, parent, offset.x, offset.y, offset.z, rotation.x, rotation.y, rotation.z);
 }
 
+void RecordCreated(Entity entity, Hash model) {
+    ActiveVehicle.createdModels[entity] = model;
+}
+
 bool StillOurs(Entity entity) {
-    // The game answers false for a handle that names nothing.
-    return entity != 0 && CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(entity, 0);
+    if (entity == 0) {
+        return false;
+    }
+    const auto made = ActiveVehicle.createdModels.find(entity);
+    return made != ActiveVehicle.createdModels.end() &&
+           CallNative<Native::DOES_ENTITY_EXIST>(entity) &&
+           CallNative<Native::GET_ENTITY_MODEL>(entity) == made->second;
+}
+
+void DeleteIfOurs(Entity& entity, bool ped) {
+    // The game writes 0 into the handle it deletes.
+    const Entity handle = entity;
+    if (StillOurs(handle)) {
+        if (ped) {
+            CallNative<Native::DELETE_PED>(&entity);
+        } else {
+            CallNative<Native::DELETE_ENTITY>(&entity);
+        }
+    }
+    ActiveVehicle.createdModels.erase(handle);
+    entity = 0;
 }
 
 void Hide(Entity entity) {

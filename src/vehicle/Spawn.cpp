@@ -70,9 +70,7 @@ void SeatPlayer() {
 
 void RefuseBoatOnLand() {
     ShowHelpText(kBoatOnLandText);
-    if (CallNative<Native::DOES_ENTITY_EXIST>(ActiveVehicle.bodyObject)) {
-        CallNative<Native::DELETE_ENTITY>(&ActiveVehicle.bodyObject);
-    }
+    DeleteIfOurs(ActiveVehicle.bodyObject);
 }
 
 void BuildVehicle(const std::string& name) {
@@ -151,6 +149,8 @@ void BuildVehicle(const std::string& name) {
 // An abandoned spawn leaves the menu on the vehicle's page, where the player chose it;
 // only a finished one goes back to the root page.
 void SpawnVehicle(VehicleManager& manager, const std::string& name) {
+    // The vehicle routine leaves the record alone until the spawn is done or abandoned.
+    const RecordChanging changing;
     RemoveVehicle(manager);
     TryConfigRead([&] { BuildVehicle(name); });
 }

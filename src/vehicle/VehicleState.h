@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,33 @@ struct ActiveVehicleRecord {
     float currentSpeed = 0.0f;  // metres per second
     bool horseAttached = false;
     Entity attachedHorse = 0;  // the mount carried along; the game's, never ours
+
+    // The model each recorded entity was made from (the driver figure: the player's model
+    // when it was copied). An entity is still ours while it exists and is still of that
+    // model: the game deletes entities by itself and hands freed handles to its own.
+    std::map<Entity, Hash> createdModels;
+    // Counts the vehicles that have gone: a removal moves it on as it begins. A step that
+    // waits compares it when it wakes, to find out that its vehicle was removed or replaced
+    // meanwhile.
+    std::uint32_t generation = 0;
+    // A spawn or a removal is under way on the menu routine, which then owns the record: the
+    // vehicle routine's check of what the game took away removes nothing until it is done.
+    bool changing = false;
+    // The base or body the game took away ("base vehicle", "body"), until the removal it
+    // calls for has deleted the rest; null while nothing essential is lost.
+    const char* lost = nullptr;
 };
+
+// Where a recorded entity stands in the vehicle: losing the base or the body loses the whole
+// vehicle; the driver figure is a ped, deleted as one.
+enum class RecordedRole { DriverFigure, Base, Body, Part };
+
+// Every recorded entity, in the order removal takes them apart; an entity the visitor does
+// not keep is dropped from the record (a list's element with the offsets that go with it).
+// The one walk of the record: removal, the per-frame check and whatever counts the
+// vehicle's entities all go through it, so none of them can miss a field.
+using RecordVisitor = std::function<bool(Entity& entity, RecordedRole role)>;
+void WalkRecordedEntities(ActiveVehicleRecord& vehicle, const RecordVisitor& keep);
 
 // Control and animation state that outlives a vehicle: a new vehicle starts from where the
 // last one left its rotors, doors and camera.
@@ -110,6 +138,25 @@ struct VehicleManager {
 extern ActiveVehicleRecord ActiveVehicle;
 extern VehicleManager vehicleManager;
 
+// Whether no removal has begun since `generation` was read from the record: a step that
+// waited is still working on the same vehicle.
+inline bool SameVehicle(std::uint32_t generation) {
+    return ActiveVehicle.generation == generation;
+}
+
+// Marks the record as the menu routine's for the length of a spawn or a removal; nests, as a
+// spawn begins with a removal.
+class RecordChanging {
+public:
+    RecordChanging() : was_(ActiveVehicle.changing) { ActiveVehicle.changing = true; }
+    ~RecordChanging() { ActiveVehicle.changing = was_; }
+    RecordChanging(const RecordChanging&) = delete;
+    RecordChanging& operator=(const RecordChanging&) = delete;
+
+private:
+    bool was_;
+};
+
 // Builds the named vehicle from the configuration beside the player, after removing the
 // previous one. A mistake in the entry, or a model that does not load in time, abandons
 // the spawn with one line on standard error; what was made stays recorded for removal.
@@ -118,4 +165,5 @@ void SpawnVehicle(VehicleManager& manager, const std::string& name);
 void RemoveVehicle(VehicleManager& manager);
 // The vehicle routine's first step: forgets every recorded entity the game took away, so no
 // later step acts on its handle; a vehicle whose base or body is gone is removed whole.
+// While a spawn or removal is under way it does nothing: the menu routine owns the record.
 void ForgetLostEntities();

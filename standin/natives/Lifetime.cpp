@@ -2,6 +2,7 @@
 // visibility.
 #include "natives/Lifetime.h"
 
+#include "host/Scheduler.h"
 #include "world/Events.h"
 #include "world/Seats.h"
 
@@ -27,6 +28,14 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
     *handle = 0;
 }
 
+void MarkMadeByCallingScript(GameEntity& entity) {
+    entity.scriptMade = true;
+    // Outside the routines (a unit test calling the plug-in directly) the host's own thread
+    // stands for the script.
+    const std::string* routine = Scheduler::CurrentName();
+    entity.ownerScript = routine != nullptr ? *routine : std::string();
+}
+
 bool TakeFailingCreate(World& world, std::uint32_t model) {
     auto& failing = world.events.failingCreates;
     const auto found = failing.find(model);
@@ -48,17 +57,28 @@ void AddLifetimeNatives(NativeHandlers& handlers) {
         }
         const Vec3 at{call.Float(1), call.Float(2), call.Float(3)};
         GameEntity& entity = world.entities.Create(EntityKind::Object, call.UInt(0), at);
-        entity.scriptMade = true;
+        MarkMadeByCallingScript(entity);
         call.ReturnInt(entity.handle);
     };
     handlers[HashOf<Native::DOES_ENTITY_EXIST>()] = [](NativeContext& call) {
         call.ReturnBool(TheWorld().entities.Find(call.Int(0)) != nullptr);
     };
-    // The stand-in has one script, the plug-in's: what its creation natives made belongs to
-    // it, and nothing the game made itself does. A handle that names nothing answers false.
+    // The game answers for the calling script thread, as its own scripts use it (after
+    // IS_ENTITY_A_MISSION_ENTITY, to decide whether to take an entity over): an entity the
+    // plug-in's other routine made is not this one's. The stricter of the readings the
+    // database leaves open, so that a plug-in relying on it fails here as it would in the
+    // game. The game's own entities, and a handle that names nothing, answer false.
     handlers[HashOf<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>()] = [](NativeContext& call) {
         const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
-        call.ReturnBool(entity != nullptr && entity->scriptMade);
+        const std::string* routine = Scheduler::CurrentName();
+        const std::string caller = routine != nullptr ? *routine : std::string();
+        call.ReturnBool(entity != nullptr && entity->scriptMade && entity->ownerScript == caller);
+    };
+    // The model it was made from; on a handle the game gave to an entity of its own, that
+    // entity's model. A handle that names nothing answers 0.
+    handlers[HashOf<Native::GET_ENTITY_MODEL>()] = [](NativeContext& call) {
+        const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
+        call.ReturnInt(entity != nullptr ? static_cast<std::int32_t>(entity->model) : 0);
     };
     // A dead ped or a wrecked vehicle; a handle that names nothing counts as dead too.
     handlers[HashOf<Native::IS_ENTITY_DEAD>()] = [](NativeContext& call) {

@@ -15,6 +15,9 @@ bool ModelLoaded(const World& world, std::uint32_t model);
 // is used up.
 bool TakeFailingCreate(World& world, std::uint32_t model);
 
+// Marks an entity just made by a creation native as the calling script thread's own.
+void MarkMadeByCallingScript(GameEntity& entity);
+
 // Deletes the entity whose handle argument 0 points at, when it exists and is of `kind`
 // (never the player's ped), and writes 0 back into the handle.
 void DeleteEntityAt(NativeContext& call, EntityKind kind);

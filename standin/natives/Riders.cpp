@@ -64,7 +64,7 @@ void AddRiderNatives(NativeHandlers& handlers) {
         }
         GameEntity& copy = world.entities.Create(EntityKind::Ped, model, at);
         copy.rotation = turned;
-        copy.scriptMade = true;
+        MarkMadeByCallingScript(copy);
         call.ReturnInt(copy.handle);
     };
     handlers[HashOf<Native::GET_LAST_MOUNT>()] = [](NativeContext& call) {

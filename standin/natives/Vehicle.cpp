@@ -14,7 +14,7 @@ void AddVehicleNatives(NativeHandlers& handlers) {
         const Vec3 at{call.Float(1), call.Float(2), call.Float(3)};
         GameEntity& vehicle = world.entities.Create(EntityKind::Vehicle, call.UInt(0), at);
         vehicle.rotation.z = call.Float(4);
-        vehicle.scriptMade = true;
+        MarkMadeByCallingScript(vehicle);
         call.ReturnInt(vehicle.handle);
     };
     handlers[HashOf<Native::SET_VEHICLE_ENGINE_ON>()] = [](NativeContext& call) {

@@ -483,6 +483,26 @@ const std::vector<Verb>& Verbs() {
              x.world.events.refuseNextWarp = true;
              return true;
          }},
+        {"warp-late", 1, 1, NeedIntegers,
+         [](const ScriptCommand& c, Context& x) {
+             x.world.events.nextWarpLateFrames = Integer(c.words[0]);
+             return true;
+         }},
+        {"game-clock", 1, 1,
+         [](const ScriptCommand& c) {
+             char* end = nullptr;
+             const unsigned long long value = std::strtoull(c.words[0].c_str(), &end, 10);
+             return *end == '\0' && !c.words[0].empty() && c.words[0][0] != '-' &&
+                            value <= 0xFFFFFFFFull
+                        ? std::string()
+                        : "\"" + c.words[0] + "\" is not a game time (0 to 4294967295 ms)";
+         },
+         [](const ScriptCommand& c, Context& x) {
+             const auto reads =
+                 static_cast<std::uint32_t>(std::strtoull(c.words[0].c_str(), nullptr, 10));
+             x.world.events.gameClockOffset = reads - x.world.tick;
+             return true;
+         }},
         {"stream", 3, 3,
          [](const ScriptCommand& c) {
              if (std::string error = OneOf(c.words[0], {"never", "normal"}, "streaming");

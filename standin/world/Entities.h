@@ -48,6 +48,9 @@ struct GameEntity {
     // Made by a script's creation native (the plug-in's props, base vehicles and copies of
     // peds); the game's own entities (the player, horses, what a session places) are not.
     bool scriptMade = false;
+    // The script thread that made it: the host runs each registered routine as a game script
+    // thread of its own, and the game tells ownership by thread (natives/Lifetime.cpp).
+    std::string ownerScript;
     bool engineOn = false;       // a vehicle's engine
     std::int32_t lastMount = 0;  // a ped: the horse it rode last, 0: none
     // A ped: the knock-off-vehicle state a script last set for it, 0 while none was set.

@@ -101,6 +101,11 @@ void RunPedTasks(World& world) {
     std::vector<WarpTask> tasks;
     tasks.swap(entities.warpTasks);
     for (const WarpTask& task : tasks) {
+        if (world.events.nextWarpLateFrames > 0 &&
+            world.frame < task.frame + 1 + world.events.nextWarpLateFrames) {
+            entities.warpTasks.push_back(task);  // taken up later
+            continue;
+        }
         std::string refusal = Refusal(entities, task);
         if (refusal.empty() && world.events.refuseNextWarp) {
             world.events.refuseNextWarp = false;
@@ -110,6 +115,7 @@ void RunPedTasks(World& world) {
             entities.refusedWarps.push_back(RefusedWarp{task, refusal});
             continue;
         }
+        world.events.nextWarpLateFrames = 0;
         SeatPed(entities, *entities.Find(task.ped), task.vehicle, task.seat);
     }
 }

@@ -60,6 +60,12 @@ struct GameEvents {
     // Models whose next creation answers 0 though they have loaded, once each entry.
     std::multiset<std::uint32_t> failingCreates;
     bool refuseNextWarp = false;
+    // The game takes the next warp task up this many frames late (busy with something of its
+    // own), instead of at its next update.
+    int nextWarpLateFrames = 0;
+    // Added to the session's tick for GET_GAME_TIMER: the game's clock counts from the game's
+    // start, so a long play brings it near the end of its signed 32-bit range.
+    std::uint32_t gameClockOffset = 0;
 };
 
 struct World {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "PluginSession.h"
+#include "SoundFiles.h"
 #include "script/ScriptRunner.h"
 
 namespace test {
@@ -27,10 +29,24 @@ struct Vehicle {
     const char* label;
     int row;
     const char* name;
-    const char* partRole;  // a part the game may take away
+    const char* partRole;      // a part the game may take away
+    const char* partModelKey;  // the entry's key naming that part's model
 };
-constexpr Vehicle kCar{"Car", kCarRow, "Steam Roadster", "wheel 2"};
-constexpr Vehicle kHeli{"Heli", kHeliRow, "Skyhopper", "rotor"};
+constexpr Vehicle kCar{"Car", kCarRow, "Steam Roadster", "wheel 2", "frontWheelModel"};
+constexpr Vehicle kHeli{"Heli", kHeliRow, "Skyhopper", "rotor", "topbladeModel"};
+
+// The clips of both vehicles' sound types, told apart by their rates, so that what the player
+// hears can be asked: the idle loop is the only looping voice.
+std::string SoundFolder() {
+    const std::string folder = TestFolder("world-event-sounds");
+    for (const char* type : {"vintage", "heli"}) {
+        const std::string base = folder + "/" + type;
+        WriteBytes(base + "start.wav", MonoWav(11025, Tone(0.5, 11025, 90)));
+        WriteBytes(base + "idle.wav", MonoWav(8000, Tone(0.25, 8000, 40)));
+        WriteBytes(base + "stop.wav", MonoWav(16000, Tone(0.3, 16000, 60)));
+    }
+    return folder;
+}
 
 struct Event {
     const char* label;
@@ -50,39 +66,59 @@ struct Event {
     const char* says;
     // Only for a vehicle with exhausts (a car).
     bool carOnly;
+    // The vehicle runs on without what never came: its engine on, the idle looping, the
+    // controls the engine sound guards disabled.
+    bool engineRuns;
 };
+
+// Near the end of the game clock's signed range, so that a wait of seconds runs across its
+// wrap.
+#define NEAR_THE_CLOCK_WRAP "game-clock 2147482647\n"
 
 const Event kEvents[] = {
     {"GameDeletesTheBase", "", "game-deletes base", "", kSecond, true, false,
-     "the game took away the base vehicle", false},
+     "the game took away the base vehicle", false, false},
     {"GameDeletesTheBody", "", "game-deletes body", "", kSecond, true, false,
-     "the game took away the body", false},
-    {"GameDeletesAPart", "", "game-deletes PART", "", kSecond, false, false, nullptr, false},
+     "the game took away the body", false, false},
+    {"GameDeletesAPart", "", "game-deletes PART", "", kSecond, false, false, nullptr, false, false},
     {"GameDeletesTheDriverFigure", "", "game-deletes driver", "", kSecond, false, false, nullptr,
-     false},
-    {"ExplosionWrecksIt", "", "wreck", "", kSecond, true, false, "is wrecked", false},
+     false, false},
+    {"ExplosionWrecksIt", "", "wreck", "", kSecond, true, false, "is wrecked", false, false},
     {"PlayerDiesAndRespawns", "", "player-dies 40 40 0", "", 5 * kSecond, true, false,
-     "the player died", false},
+     "the player died", false, false},
     // The game seats nobody on a horse in a vehicle: the player gets off for the next one.
-    {"PlayerMountsAHorse", "", "mount-horse", "player 0 0 0", kSecond, false, false, nullptr,
+    {"PlayerMountsAHorse", "", "mount-horse", "player 0 0 0", kSecond, false, false, nullptr, false,
      false},
-    {"CutSceneMovesThePlayer", "", "cutscene -30 10 0", "", kSecond, false, false, nullptr, false},
+    {"CutSceneMovesThePlayer", "", "cutscene -30 10 0", "", kSecond, false, false, nullptr, false,
+     false},
     {"WarpRefused", "", "leave-vehicle\nframes 5\nrefuse-next-warp\ncontrol tap 0xCEFD9220", "",
-     kSecond, false, false, "the game did not seat the player", false},
+     kSecond, false, false, "the game did not seat the player", false, false},
+    {"WarpRefusedAcrossTheClockWrap", "",
+     "leave-vehicle\nframes 5\ngame-clock 2147483547\nrefuse-next-warp\ncontrol tap 0xCEFD9220", "",
+     kSecond, false, false, "the game did not seat the player", false, false},
     {"HandleOfTheBaseReused", "", "game-reuses base", "", kSecond, true, true,
-     "the game took away the base vehicle", false},
-    {"HandleOfAPartReused", "", "game-reuses PART", "", kSecond, false, true, nullptr, false},
+     "the game took away the base vehicle", false, false},
+    {"HandleOfAPartReused", "", "game-reuses PART", "", kSecond, false, true, nullptr, false,
+     false},
     {"DriverDictionaryNeverLoads", "stream never anim-dict script_re@check_point@small_cart", "",
      "stream normal anim-dict script_re@check_point@small_cart", kPastAssetWait, false, false,
-     "animation dictionary \"script_re@check_point@small_cart\" did not load", false},
+     "animation dictionary \"script_re@check_point@small_cart\" did not load", false, true},
+    {"DriverDictionaryNeverLoadsAcrossTheClockWrap",
+     NEAR_THE_CLOCK_WRAP "stream never anim-dict script_re@check_point@small_cart", "",
+     "stream normal anim-dict script_re@check_point@small_cart", kPastAssetWait, false, false,
+     "animation dictionary \"script_re@check_point@small_cart\" did not load", false, true},
     {"ExhaustAssetNeverLoads", "stream never ptfx core", "", "stream normal ptfx core",
-     kPastAssetWait, false, false, "particle asset \"core\" did not load", true},
+     kPastAssetWait, false, false, "particle asset \"core\" did not load", true, true},
     {"BodyModelNeverLoads", "stream never model BODY", "", "stream normal model BODY", kSecond,
-     false, false, "did not load within", false},
+     false, false, "did not load within", false, false},
+    {"BodyCreationFails", "create-fails BODY", "", "", kSecond, false, false,
+     "the game made nothing of model", false, false},
     {"BaseCreationFails", "create-fails BASE", "", "", kSecond, false, false,
-     "the game made nothing of model", false},
+     "the game made nothing of model", false, false},
+    {"PartCreationFails", "create-fails PARTMODEL", "", "", kSecond, false, false,
+     "the game made nothing of model", false, false},
     {"PlayerCopyFails", "create-fails player_zero", "", "", kSecond, false, false,
-     "the game made no copy of the player", false},
+     "the game made no copy of the player", false, false},
 };
 
 struct Row {
@@ -102,22 +138,30 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
-class WorldEvents : public PluginSession, public ::testing::WithParamInterface<Row> {
+// Plays the player through the game's events: a vehicle spawned and driven, the event, the
+// menu's Delete Vehicle, and the next vehicle.
+class EventSession : public PluginSession {
 protected:
     void SetUp() override {
-        Start();
+        standin::Options options;
+        options.soundFolder = SoundFolder();
+        Start(options);
         std::ifstream file(ADDON_EXAMPLE_CONFIG);
         config_ = nlohmann::json::parse(file);
     }
 
-    // The row's script text with its vehicle's part, body and base models filled in.
+    virtual const Vehicle& TheVehicle() const = 0;
+
+    // Script text with the vehicle's part (role and model), body and base models filled in.
     std::string Lines(const char* text) const {
-        const Vehicle& vehicle = GetParam().vehicle;
+        const Vehicle& vehicle = TheVehicle();
         const auto& entry = config_["Config"]["Vehicles"][vehicle.name];
         const std::string base = std::string(entry["type"]) == "car" ? "coach4" : "boatsteam02x";
-        return Replace(Replace(Replace(text, "PART", vehicle.partRole), "BODY",
-                               std::string(entry["objectModel"])),
-                       "BASE", base);
+        return Replace(
+            Replace(Replace(Replace(text, "PARTMODEL", std::string(entry[vehicle.partModelKey])),
+                            "PART", vehicle.partRole),
+                    "BODY", std::string(entry["objectModel"])),
+            "BASE", base);
     }
     void Play(const char* text) {
         const std::string lines = Lines(text);
@@ -132,10 +176,27 @@ protected:
         ASSERT_TRUE(standin::RunScript(*script, *session, run)) << log_.str();
     }
 
-    void SpawnAndDrive() {
-        SpawnFromMenu(GetParam().vehicle.row, GetParam().vehicle.name, 600);
-        PressF7();
-        Frames(GetParam().event.settle);
+    // Selects the highlighted row the way a player does (the action runs on the release, the
+    // frame after the press), with `atPress` played between the two frames and `atAction`
+    // right after the frame the action began in; then lets the action finish.
+    void SelectWith(const char* atPress, const char* atAction) {
+        session->TapControl(kAccept);
+        Frames(1);
+        Play(atPress);
+        Frames(1);
+        Play(atAction);
+        FramesUntil([&] { return MenuShown(); }, 600, "the menu drawn again");
+    }
+    // From the root page to the vehicle's row, ready to select it.
+    void GoToVehicleRow(const Vehicle& vehicle) {
+        ASSERT_EQ(Title(), "ADDON VEHICLES");
+        MoveTo("Spawn Vehicle");
+        Select();
+        for (int i = 0; i < vehicle.row; ++i) {
+            Down();
+        }
+        Select();
+        MoveTo(vehicle.name);
     }
     void DeleteFromMenu() {
         if (!MenuShown()) {
@@ -149,6 +210,52 @@ protected:
         SelectAndFinish(100);
         PressF7();
         Frames(2);
+    }
+
+    // The idle loop is the only looping voice.
+    bool EngineHeard() { return session->world().audio.LoopingSourceVoices() > 0; }
+    bool AnyControlGuarded() {
+        return std::any_of(
+            std::begin(kGuardedControls), std::end(kGuardedControls),
+            [&](std::uint32_t c) { return session->world().input.Control(c).disabled; });
+    }
+    std::set<std::int32_t> OurHandles() {
+        std::set<std::int32_t> handles;
+        for (const GameEntity* entity : Ours()) {
+            handles.insert(entity->handle);
+        }
+        return handles;
+    }
+    // The vehicle the player sits in goes where its controls send it: a car drives on the
+    // throttle, anything else of the table takes off on sprint once its rotor has spun up.
+    void TheVehicleGoes(const Vehicle& vehicle) {
+        if (vehicle.row == kCarRow) {
+            NextCarDrives();
+            return;
+        }
+        session->SetControl(standin::HashOfName("INPUT_SPRINT"), true);
+        FramesUntil(
+            [&] {
+                const GameEntity* base = OurVehicleThePlayerSitsIn();
+                return base != nullptr && base->position.z > 2.0f;
+            },
+            1500, "the vehicle in the air");
+        session->SetControl(standin::HashOfName("INPUT_SPRINT"), false);
+    }
+    // The next vehicle is built, seats its driver figure, and drives on the throttle.
+    void NextCarDrives() {
+        ASSERT_NE(OurVehicleThePlayerSitsIn(), nullptr) << "not seated in the next vehicle";
+        EXPECT_FALSE(Player().visible);
+        const auto next = Ours();
+        EXPECT_TRUE(std::any_of(next.begin(), next.end(), [](const GameEntity* e) {
+            return e->kind == EntityKind::Ped && e->attachedTo != 0;
+        })) << "no driver figure on the next vehicle";
+        session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), true);
+        Frames(kSecond);
+        session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), false);
+        const GameEntity* vehicle = OurVehicleThePlayerSitsIn();
+        ASSERT_NE(vehicle, nullptr);
+        EXPECT_GT(std::hypot(vehicle->velocity.x, vehicle->velocity.y), 1.0f);
     }
 
     GameEntity& Player() {
@@ -182,6 +289,17 @@ protected:
     std::ostringstream log_;
 };
 
+class WorldEvents : public EventSession, public ::testing::WithParamInterface<Row> {
+protected:
+    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
+
+    void SpawnAndDrive() {
+        SpawnFromMenu(GetParam().vehicle.row, GetParam().vehicle.name, 600);
+        PressF7();
+        Frames(GetParam().event.settle);
+    }
+};
+
 TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
     const Event& event = GetParam().event;
     ::testing::internal::CaptureStderr();
@@ -191,7 +309,20 @@ TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
     Frames(event.settle);
     const std::string said = ::testing::internal::GetCapturedStderr();
     if (event.says != nullptr) {
-        EXPECT_NE(said.find(event.says), std::string::npos) << "no line saying so; said:\n" << said;
+        // One line, however long the trouble lasts.
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(event.says); at != std::string::npos;
+             at = said.find(event.says, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 1u) << "not one line saying so; said:\n" << said;
+    }
+    if (event.engineRuns) {
+        const GameEntity* vehicle = OurVehicleThePlayerSitsIn();
+        ASSERT_NE(vehicle, nullptr) << "not seated in the vehicle";
+        EXPECT_TRUE(vehicle->engineOn);
+        EXPECT_TRUE(EngineHeard()) << "no idle loop";
+        EXPECT_TRUE(AnyControlGuarded()) << "the engine sound guards no control";
     }
 
     // Within a second the player is seen, unless a figure drives our vehicle for them, and
@@ -239,17 +370,7 @@ TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
     SpawnFromMenu(kCar.row, kCar.name, 600);
     PressF7();
     Frames(kSecond);
-    ASSERT_NE(OurVehicleThePlayerSitsIn(), nullptr) << "not seated in the next vehicle";
-    EXPECT_FALSE(Player().visible);
-    const auto next = Ours();
-    EXPECT_TRUE(std::any_of(next.begin(), next.end(), [](const GameEntity* e) {
-        return e->kind == EntityKind::Ped && e->attachedTo != 0;
-    })) << "no driver figure on the next vehicle";
-    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), true);
-    Frames(kSecond);
-    const GameEntity* vehicle = OurVehicleThePlayerSitsIn();
-    ASSERT_NE(vehicle, nullptr);
-    EXPECT_GT(std::hypot(vehicle->velocity.x, vehicle->velocity.y), 1.0f);
+    NextCarDrives();
 
     // Nothing the plug-in did since named an entity, or an effect, the game had taken away.
     EXPECT_EQ(Stale(), "");
@@ -272,6 +393,236 @@ INSTANTIATE_TEST_SUITE_P(Table, WorldEvents, ::testing::ValuesIn(AllRows()),
                              return std::string(info.param.vehicle.label) + "_" +
                                     info.param.event.label;
                          });
+
+// The player acts while something is under way: the game takes the old vehicle apart as a new
+// spawn begins, or the vehicle routine still waits for the driver's animation or the exhaust's
+// smoke when the player spawns again or deletes. Whatever the order, one vehicle stands
+// afterwards (or none, after Delete Vehicle), whole, and nothing of the old one is left.
+enum class Choice { SpawnAgain, DeleteVehicle };
+
+struct Race {
+    const char* label;
+    const char* before;  // played before the first spawn
+    // Frames between the first spawn and the player's choice: the vehicle routine is then
+    // waiting for whatever `before` holds back.
+    int waitBeforeChoosing;
+    Choice choice;
+    const char* atPress;   // played after the frame the choice is pressed in
+    const char* atAction;  // played after the frame the choice's action began in
+    const char* restore;   // played once the choice is done
+    bool reusesHandle;     // the game gives a handle of ours to an entity of its own
+    bool carOnly;
+};
+
+const Race kRaces[] = {
+    {"SpawnAgainAsTheGameDeletesTheOldBody", "", kSecond, Choice::SpawnAgain, "game-deletes body",
+     "", "", false, false},
+    {"SpawnAgainAndTheGameDeletesTheOldBodyInTheNextFrame", "", kSecond, Choice::SpawnAgain, "",
+     "game-deletes body", "", false, false},
+    {"SpawnAgainAsTheGameDeletesTheOldBase", "", kSecond, Choice::SpawnAgain, "game-deletes base",
+     "", "", false, false},
+    {"SpawnAgainWhileTheDriverAnimationLoads",
+     "stream never anim-dict script_re@check_point@small_cart", 10, Choice::SpawnAgain, "",
+     "stream normal anim-dict script_re@check_point@small_cart", "", false, false},
+    {"SpawnAgainWhileTheExhaustSmokeLoads", "stream never ptfx core", kSecond, Choice::SpawnAgain,
+     "", "stream normal ptfx core", "", false, true},
+    {"DeleteWhileTheDriverAnimationLoads",
+     "stream never anim-dict script_re@check_point@small_cart", 10, Choice::DeleteVehicle, "", "",
+     "stream normal anim-dict script_re@check_point@small_cart", false, false},
+    {"DeleteWhileTheExhaustSmokeLoads", "stream never ptfx core", kSecond, Choice::DeleteVehicle,
+     "", "", "stream normal ptfx core", false, true},
+    {"DeleteAsTheGameReusesAPartsHandle", "", kSecond, Choice::DeleteVehicle, "",
+     "game-reuses PART", "", true, false},
+    {"DeleteAsTheGameReusesTheFiguresHandle", "", kSecond, Choice::DeleteVehicle, "",
+     "game-reuses driver", "", true, false},
+};
+
+struct RaceRow {
+    Vehicle vehicle;
+    Race race;
+};
+
+void PrintTo(const RaceRow& row, std::ostream* out) {
+    *out << row.vehicle.label << " " << row.race.label;
+}
+
+class Races : public EventSession, public ::testing::WithParamInterface<RaceRow> {
+protected:
+    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
+};
+
+TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
+    const Vehicle& vehicle = GetParam().vehicle;
+    const Race& race = GetParam().race;
+    Play(race.before);
+    SpawnFromMenu(vehicle.row, vehicle.name, 600);
+    Frames(race.waitBeforeChoosing);
+    const std::set<std::int32_t> old = OurHandles();
+    ASSERT_FALSE(old.empty());
+
+    if (race.choice == Choice::SpawnAgain) {
+        GoToVehicleRow(vehicle);
+    } else {
+        MoveTo("Delete Vehicle");
+    }
+    SelectWith(race.atPress, race.atAction);
+    std::int32_t reused = 0;
+    for (const std::int32_t handle : old) {
+        const GameEntity* entity = session->world().entities.Find(handle);
+        if (entity != nullptr && !entity->scriptMade) {
+            reused = handle;
+        } else {
+            EXPECT_EQ(entity, nullptr) << "entity " << handle << " of the old vehicle left";
+        }
+    }
+    EXPECT_EQ(reused != 0, race.reusesHandle);
+
+    if (race.choice == Choice::DeleteVehicle) {
+        // At once: the player shown, the engine silent, no control held back.
+        Frames(2);
+        EXPECT_TRUE(Player().visible);
+        EXPECT_FALSE(EngineHeard());
+        EXPECT_FALSE(AnyControlGuarded());
+        EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+        if (reused != 0) {
+            EXPECT_NE(session->world().entities.Find(reused), nullptr)
+                << "the game's entity on a reused handle was deleted";
+        }
+        Frames(kPastAssetWait);
+        EXPECT_TRUE(Player().visible);
+        EXPECT_FALSE(EngineHeard());
+        Play(race.restore);
+        PressF7();
+        SpawnFromMenu(kCar.row, kCar.name, 600);
+    } else {
+        Play(race.restore);
+    }
+    PressF7();
+    Frames(kSecond);
+    // Everything of ours is one vehicle: the base the player sits in and what rides on it.
+    const GameEntity* base = OurVehicleThePlayerSitsIn();
+    ASSERT_NE(base, nullptr) << "the player sits in no vehicle of ours";
+    for (const GameEntity* entity : Ours()) {
+        EXPECT_EQ(session->world().entities.Root(*entity), base)
+            << "entity " << entity->handle << " of ours stands apart from the vehicle";
+    }
+    EXPECT_TRUE(EngineHeard());
+    TheVehicleGoes(race.choice == Choice::SpawnAgain ? vehicle : kCar);
+    EXPECT_EQ(Stale(), "");
+}
+
+std::vector<RaceRow> AllRaces() {
+    std::vector<RaceRow> rows;
+    for (const Vehicle& vehicle : {kCar, kHeli}) {
+        for (const Race& race : kRaces) {
+            if (!race.carOnly || vehicle.row == kCarRow) {
+                rows.push_back(RaceRow{vehicle, race});
+            }
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(AllRaces()),
+                         [](const ::testing::TestParamInfo<RaceRow>& info) {
+                             return std::string(info.param.vehicle.label) + "_" +
+                                    info.param.race.label;
+                         });
+
+class CarEvents : public EventSession {
+protected:
+    const Vehicle& TheVehicle() const override { return kCar; }
+
+    void SpawnTheCar() {
+        SpawnFromMenu(kCar.row, kCar.name, 600);
+        PressF7();
+        Frames(kSecond);
+    }
+    // Where each wheel of ours is attached on the body, as (x, y); the suspension moves z.
+    std::vector<std::pair<float, float>> WheelPlaces() {
+        const std::uint32_t model = standin::HashOfName(
+            config_["Config"]["Vehicles"][kCar.name]["frontWheelModel"].get<std::string>());
+        std::vector<std::pair<float, float>> places;
+        for (const GameEntity* entity : Ours()) {
+            if (entity->model == model) {
+                places.emplace_back(entity->offset.x, entity->offset.y);
+            }
+        }
+        return places;
+    }
+};
+
+// The game takes one wheel from the middle of the list: the wheels after it keep their own
+// places, frame after frame, rather than taking their neighbours'.
+TEST_F(CarEvents, AWheelTakenFromTheMiddleLeavesTheOthersInTheirPlaces) {
+    SpawnTheCar();
+    auto places = WheelPlaces();
+    ASSERT_EQ(places.size(), 4u);
+    Play("game-deletes wheel 1");
+    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), true);
+    Frames(kSecond);
+    places.erase(places.begin());
+    const auto after = WheelPlaces();
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].first, places[i].first, 1e-4f) << "wheel " << i + 2;
+        EXPECT_NEAR(after[i].second, places[i].second, 1e-4f) << "wheel " << i + 2;
+    }
+    EXPECT_EQ(Stale(), "");
+}
+
+// The game's clock near the end of its signed range: the driver's animation that never comes
+// is given up after its five seconds, not at once and not never, across the wrap.
+TEST_F(CarEvents, AnAssetWaitAcrossTheClockWrapGivesUpAfterItsLimit) {
+    Play(NEAR_THE_CLOCK_WRAP "stream never anim-dict script_re@check_point@small_cart");
+    ::testing::internal::CaptureStderr();
+    SpawnTheCar();
+    Frames(2 * kSecond);  // three seconds in: the clock has wrapped
+    EXPECT_FALSE(Player().visible) << "the wait gave up early";
+    Frames(3 * kSecond);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("did not load within"), std::string::npos) << said;
+    EXPECT_TRUE(Player().visible) << "the wait never gave up";
+}
+
+// A warp the game takes up at once, or a little late but within the grace, seats the player
+// without showing them for a single frame on the way and says nothing; one taken up after the
+// grace shows them meanwhile and says so, and seats them all the same.
+TEST_F(CarEvents, WarpsTakenUpAtOnceOrLateSeatWithoutAFlicker) {
+    struct Case {
+        int lateFrames;
+        bool withinGrace;
+    };
+    SpawnTheCar();
+    for (const Case c : {Case{0, true}, Case{20, true}, Case{45, false}}) {
+        SCOPED_TRACE(c.lateFrames);
+        Play("leave-vehicle");
+        Frames(5);
+        ASSERT_TRUE(Player().visible);
+        ASSERT_EQ(OurVehicleThePlayerSitsIn(), nullptr);
+        // Near the clock's wrap, so that the grace runs across it.
+        Play(("game-clock 2147483547\nwarp-late " + std::to_string(c.lateFrames)).c_str());
+        ::testing::internal::CaptureStderr();
+        session->TapControl(kWarpControl);
+        Frames(1);
+        int shownFrames = 0;
+        for (int frame = 0; frame < kSecond && OurVehicleThePlayerSitsIn() == nullptr; ++frame) {
+            Frames(1);
+            shownFrames += Player().visible ? 1 : 0;
+        }
+        Frames(5);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(OurVehicleThePlayerSitsIn(), nullptr);
+        EXPECT_FALSE(Player().visible);
+        if (c.withinGrace) {
+            EXPECT_EQ(shownFrames, 0);
+            EXPECT_EQ(said.find("did not seat"), std::string::npos) << said;
+        } else {
+            EXPECT_GT(shownFrames, 0);
+            EXPECT_NE(said.find("did not seat"), std::string::npos) << said;
+        }
+    }
+}
 
 }  // namespace world_events
 }  // namespace test

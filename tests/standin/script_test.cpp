@@ -134,6 +134,8 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"mount-horse", "mount-horse"},
         {"cutscene", "cutscene 9 9 0"},
         {"refuse-next-warp", "refuse-next-warp"},
+        {"warp-late", "warp-late 10"},
+        {"game-clock", "game-clock 2147483000"},
         {"stream", "stream never anim-dict mech_loco_m@generic@idle"},
         {"create-fails", "create-fails p_barrel01x"},
     };

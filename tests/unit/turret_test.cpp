@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
+#include "vehicle/Assembly.h"
 #include "vehicle/VehicleState.h"
 
 namespace test {
@@ -35,6 +36,8 @@ protected:
         entities.Find(vehicle)->scriptMade = true;
         entities.Find(top)->scriptMade = true;
         ActiveVehicle = ActiveVehicleRecord();
+        RecordCreated(vehicle, HashName("cart01"));
+        RecordCreated(top, HashName("cart01"));
         ActiveVehicle.name = kTank;
         ActiveVehicle.type = "tank";
         ActiveVehicle.vehicle = vehicle;
