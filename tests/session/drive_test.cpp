@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PluginSession.h"
+#include "world/Drag.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
 
@@ -95,6 +96,12 @@ protected:
         const Vec3 v = Base()->velocity;
         return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     }
+    // What the game's physics takes from a vehicle moving at `speed` in one frame, on the
+    // ground or afloat (world/Drag.h): the plug-in's pushes are measured net of it.
+    float Loss(float speed, standin::Medium medium = standin::Medium::Ground) {
+        return static_cast<float>(standin::Deceleration(medium, std::fabs(speed)) *
+                                  World().frameStepMs / 1000.0);
+    }
     // Nothing but forward motion: no sideways drift, no climb.
     void ExpectAlongForward() { EXPECT_NEAR(Speed(), std::fabs(ForwardSpeed()), 1e-4f); }
     bool AllShown(const std::vector<GameEntity*>& props, bool shown) {
@@ -108,7 +115,9 @@ protected:
 };
 
 // Each ground type, throttle held from rest: it speeds up by a third of its multiplier each
-// frame until it reaches its top speed, and then stays there.
+// frame, less what the ground and the air take, until it reaches its top speed; there the
+// push stops, the game slows the vehicle, and the push starts again, so the speed keeps
+// within one push of the top speed.
 struct TopSpeedCase {
     const char* name;
     int typeRow;
@@ -137,14 +146,30 @@ TEST_P(GroundTopSpeed, ThrottleReachesTheTopSpeedAndHoldsThere) {
     Frames(2);  // the control is held from the next frame on
     const float early = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(ForwardSpeed() - early, push, 1e-4f);
+    EXPECT_NEAR(ForwardSpeed() - early, push - Loss(early + push), 1e-4f);
     ExpectAlongForward();
 
     FramesUntil([&] { return ForwardSpeed() * kMph >= c.topSpeed; }, 2000, "the top speed");
-    const float reached = ForwardSpeed();
-    EXPECT_LT(reached * kMph, c.topSpeed + push * kMph + 1e-3f) << "one push past it at most";
-    Frames(60);
-    EXPECT_NEAR(ForwardSpeed(), reached, 1e-4f) << "no push at or above the top speed";
+    const float top = c.topSpeed / kMph;
+    EXPECT_LT(ForwardSpeed(), top + push) << "one push past it at most";
+    int pushed = 0;
+    int coasted = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float before = ForwardSpeed();
+        Frames(1);
+        const float after = ForwardSpeed();
+        if (before < top) {
+            ++pushed;
+            EXPECT_NEAR(after, before + push - Loss(before + push), 1e-4f) << frame;
+        } else {
+            ++coasted;
+            EXPECT_NEAR(after, before - Loss(before), 1e-4f) << "no push at the top speed";
+        }
+        EXPECT_GT(after, top - 2.0f * Loss(top)) << frame;
+        EXPECT_LT(after, top + push) << frame;
+    }
+    EXPECT_GT(pushed, 5) << "the push starts again once the game has slowed it";
+    EXPECT_GT(coasted, 5);
     ExpectAlongForward();
     EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 0.0f, 1e-4f) << "on the ground";
 }
@@ -173,22 +198,26 @@ TEST_F(GroundDriving, BrakingSlowsGentlyThenReversesWithTheBrakeLightsOn) {
     Hold(kMoveDown);
     Frames(2);
     EXPECT_TRUE(AllShown(lights, true));
-    // At speed the pedal brakes with two sevenths of the multiplier.
+    // At speed the pedal brakes with two sevenths of the multiplier, on top of what the
+    // ground and the air take.
+    const float braking = 0.33f * 2.0f / 7.0f;
     float before = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(before - ForwardSpeed(), 0.33f * 2.0f / 7.0f, 1e-4f);
+    EXPECT_NEAR(before - ForwardSpeed(), braking + Loss(before - braking), 1e-4f);
 
     FramesUntil([&] { return ForwardSpeed() < 3.0f; }, 500, "slowed below 3 m/s");
     before = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(before - ForwardSpeed(), 0.33f, 1e-4f) << "the full push near rest";
+    EXPECT_NEAR(before - ForwardSpeed(), 0.33f + Loss(before - 0.33f), 1e-4f)
+        << "the full push near rest";
 
     FramesUntil([&] { return ForwardSpeed() < -8.0f; }, 500, "reversing at 8 m/s");
     ExpectAlongForward();
-    // Backwards at speed it goes on, at two sevenths again: there is no limit.
+    // Backwards at speed it goes on at two sevenths again, the ground and the air now
+    // holding it back.
     before = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(before - ForwardSpeed(), 0.33f * 2.0f / 7.0f, 1e-4f);
+    EXPECT_NEAR(before - ForwardSpeed(), braking - Loss(before - braking), 1e-4f);
 
     // Reversing turns the wheels backwards: a right-hand wheel rolls the other way.
     GameEntity* wheel = nullptr;
@@ -210,7 +239,31 @@ TEST_F(GroundDriving, BrakingSlowsGentlyThenReversesWithTheBrakeLightsOn) {
     EXPECT_TRUE(AllShown(lights, true)) << "the handbrake lights them too";
     before = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(ForwardSpeed(), before, 1e-4f) << "but does not push";
+    EXPECT_NEAR(ForwardSpeed(), before + Loss(before), 1e-4f) << "but does not push";
+}
+
+// The reverse push has no limit of its own: held on, it gains until what the ground and the
+// air take equals it, and the speed backwards levels off there, well past the forward top
+// speed (the push, two sevenths of the multiplier a frame, equals the loss at 71.5 m/s).
+TEST_F(GroundDriving, FullReverseLevelsOff) {
+    Spawn(kCarRow, "Steam Roadster");
+    Hold(kMoveDown);
+    float gain = 1.0f;
+    FramesUntil(
+        [&] {
+            const float before = ForwardSpeed();
+            session->RunFrames(1);
+            gain = before - ForwardSpeed();
+            return ForwardSpeed() < -30.0f && gain < 5e-5f;
+        },
+        6000, "the speed backwards levelling off");
+    const float push = 0.33f * 2.0f / 7.0f;
+    EXPECT_NEAR(push, Loss(ForwardSpeed() - push), 1e-3f) << "the push spent on the loss";
+    EXPECT_NEAR(-ForwardSpeed(), 71.4f, 0.1f);
+    const float levelled = ForwardSpeed();
+    Frames(120);
+    EXPECT_NEAR(ForwardSpeed(), levelled, 0.02f) << "no more gain";
+    ExpectAlongForward();
 }
 
 TEST_F(GroundDriving, WheelsSpinWithTheSpeedAndTheFrontOnesSteer) {
@@ -273,16 +326,21 @@ TEST_F(GroundDriving, ABoatOnTheWaterIsPushedForward) {
     FramesUntil([&] { return ForwardSpeed() >= 2.0f; }, 100, "2 m/s");
     float before = ForwardSpeed();
     Frames(1);
-    EXPECT_NEAR(ForwardSpeed() - before, 0.18f, 1e-4f);
+    const standin::Medium water = standin::Medium::Water;
+    EXPECT_NEAR(ForwardSpeed() - before, 0.18f - Loss(before + 0.18f, water), 1e-4f);
     ExpectAlongForward();
     EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "still afloat";
 
-    // Back held as well: no push, and no braking either.
+    // Back held as well: no push, and no braking either: only the water and the air slow it.
     Hold(kMoveDown);
     Frames(2);
     before = ForwardSpeed();
     Frames(5);
-    EXPECT_NEAR(ForwardSpeed(), before, 1e-4f);
+    float expected = before;
+    for (int frame = 0; frame < 5; ++frame) {
+        expected -= Loss(expected, water);
+    }
+    EXPECT_NEAR(ForwardSpeed(), expected, 1e-4f);
 }
 
 // A mistake in the entry of a ground vehicle: one line naming the file, the vehicle and the

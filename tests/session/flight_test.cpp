@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PluginSession.h"
+#include "world/Drag.h"
 
 namespace test {
 namespace {
@@ -114,10 +115,19 @@ TEST_F(Flight, APlaneGivenThrustLeavesTheGroundAndGainsSpeed) {
     EXPECT_GT(speeds[150], 5.0f);
     EXPECT_GT(speeds[299], speeds[150] + 10.0f) << "still gaining";
 
-    // Released, no more speed is added: it keeps what it has, no brake.
+    // Released, no more speed is added and nothing brakes: only the air (and the ground, if
+    // it has sunk back onto it) slows it, frame after frame.
     Hold("INPUT_SPRINT", false);
-    Frames(10);
-    EXPECT_NEAR(Horizontal(Base()), speeds[299], 1e-3f);
+    Frames(1);
+    float last = Horizontal(Base());
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        const float now = Horizontal(Base());
+        const double dt = World().frameStepMs / 1000.0;
+        EXPECT_LT(now, last - standin::Deceleration(standin::Medium::Air, last) * dt + 1e-3f);
+        EXPECT_GT(now, last - standin::Deceleration(standin::Medium::Ground, last) * dt - 1e-3f);
+        last = now;
+    }
     ExpectRemoved();
 }
 
