@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +105,15 @@ protected:
     }
     // Nothing but forward motion: no sideways drift, no climb.
     void ExpectAlongForward() { EXPECT_NEAR(Speed(), std::fabs(ForwardSpeed()), 1e-4f); }
+    // The speedometer as the player reads it ("68 mph"), or "" when it is not drawn.
+    std::string Speedometer() const {
+        for (const DrawnText& text : Texts()) {
+            if (text.body.size() > 4 && text.body.compare(text.body.size() - 4, 4, " mph") == 0) {
+                return text.body;
+            }
+        }
+        return "";
+    }
     bool AllShown(const std::vector<GameEntity*>& props, bool shown) {
         for (const GameEntity* prop : props) {
             if (prop->visible != shown) {
@@ -495,6 +505,183 @@ TEST_F(FarDrive, TheHorseIsSetDownBesideThePlayerWhereTheyGetOut) {
     EXPECT_TRUE(mount.visible);
     EXPECT_NEAR(mount.position.x, left.x, 1e-3f);
     EXPECT_NEAR(mount.position.y, left.y - 5.0f, 1e-3f);
+}
+
+// Let go: the game's physics (world/Drag.h) slows whatever the plug-in stops pushing, on the
+// ground, afloat and in the air, and brings it to rest where the player can get back in.
+class LetGo : public DriveSession {
+protected:
+    void SetUp() override { Start(); }
+    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
+    static double Distance(const Vec3& a, const Vec3& b) {
+        return glm::distance(standin::ToGlm(a), standin::ToGlm(b));
+    }
+    // Frames until the vehicle stands still, at most `limit`; how many it took. Let go, it
+    // never gains speed on the way.
+    int FramesToRest(int limit) {
+        int frames = 0;
+        float last = Speed();
+        bool gained = false;
+        FramesUntil(
+            [&] {
+                ++frames;
+                gained = Speed() >= last;
+                last = Speed();
+                return gained || Speed() == 0.0f;
+            },
+            limit, "the vehicle at rest");
+        EXPECT_FALSE(gained) << "no slower in frame " << frames << " of the slowing";
+        return frames;
+    }
+    void ExpectSeatedAgain() {
+        EXPECT_EQ(Player().inVehicle, Base()->handle);
+        EXPECT_EQ(Player().vehicleSeat, -1);
+        EXPECT_FALSE(Player().visible) << "hidden behind the driver figure";
+        std::size_t figures = 0;
+        for (const auto& [handle, entity] : World().entities.all) {
+            figures += entity.exists && entity.kind == EntityKind::Ped &&
+                               handle != World().entities.playerPed
+                           ? 1
+                           : 0;
+        }
+        EXPECT_EQ(figures, 1u) << "the driver figure is back";
+    }
+};
+
+// The player drives the example car to its top speed, lets go of the throttle and waits: the
+// car slows (the speedometer falls, the push does not come back) and comes to rest a few
+// hundred metres on, where it stays. Out of it, the warp key seats the player again.
+TEST_F(LetGo, ACarLetGoAtItsTopSpeedComesToRestAndTheWarpKeySeatsThePlayerAgain) {
+    Spawn(kCarRow, "Steam Roadster");
+    Hold(kMoveUp);
+    FramesUntil([&] { return ForwardSpeed() * kMph >= 68.0f; }, 2000, "the top speed");
+    Frames(60);
+    EXPECT_EQ(Speedometer(), "68 mph");
+    Hold(kMoveUp, false);
+    Frames(1);  // the control is let go from the next frame on
+    const Vec3 letGo = Base()->position;
+
+    // After 6 s, as the player found it: well down from the top speed, still rolling.
+    Frames(375);
+    EXPECT_LT(Speed(), 25.0f);
+    EXPECT_GT(Speed(), 15.0f);
+    // The speedometer shows the speed the frame began with.
+    const float shown = Speed();
+    Frames(1);
+    EXPECT_EQ(Speedometer(), std::to_string(std::lround(shown * kMph)) + " mph");
+    const int frames = 376 + FramesToRest(3000);
+    EXPECT_NEAR(frames * 0.016, 29.5, 0.3) << "seconds to rest";
+    EXPECT_NEAR(Distance(Base()->position, letGo), 389.0, 4.0) << "metres to rest";
+    Frames(1);
+    EXPECT_EQ(Speedometer(), "0 mph");
+    ExpectAlongForward();
+
+    // At rest it stays, with the player in it and after they get out.
+    const Vec3 rest = Base()->position;
+    Frames(60);
+    EXPECT_TRUE(Near(Base()->position, rest));
+    standin::LeaveVehicle(World().entities, Player());
+    Frames(60);
+    ASSERT_EQ(Player().inVehicle, 0);
+    EXPECT_TRUE(Player().visible);
+    EXPECT_TRUE(Near(Base()->position, rest)) << "the empty car stays where it stopped";
+    EXPECT_LT(Distance(World().entities.WorldPosition(Player()), rest), 5.0);
+
+    session->TapControl(kWarpControl);
+    Frames(5);
+    ExpectSeatedAgain();
+    EXPECT_TRUE(Near(Base()->position, rest));
+}
+
+// Out of a car still rolling at speed, as the player did 6 s after letting go: the
+// empty car rolls on beyond the warp key's 5 m and stops by itself; where it stops, the key
+// seats the player again.
+TEST_F(LetGo, AnEmptyCarStopsByItselfAndTheWarpKeyWorksWhereItStopped) {
+    Spawn(kCarRow, "Steam Roadster");
+    Hold(kMoveUp);
+    FramesUntil([&] { return ForwardSpeed() * kMph >= 68.0f; }, 2000, "the top speed");
+    Hold(kMoveUp, false);
+    Frames(376);
+    ASSERT_GT(Speed(), 15.0f);
+    standin::LeaveVehicle(World().entities, Player());
+    const Vec3 out = World().entities.WorldPosition(Player());
+    Frames(30);
+    EXPECT_GT(Distance(Base()->position, out), 8.0) << "rolling on without the player";
+    session->TapControl(kWarpControl);
+    Frames(5);
+    EXPECT_EQ(Player().inVehicle, 0) << "too far for the warp key";
+    EXPECT_TRUE(Player().visible);
+
+    FramesToRest(2000);
+    const Vec3 rest = Base()->position;
+    EXPECT_LT(Distance(rest, out), 300.0);
+    Frames(60);
+    EXPECT_TRUE(Near(Base()->position, rest)) << "and stays there";
+    // The player walks up to 3 m from it and presses the key.
+    Player().position = Vec3{rest.x + 3.0f, rest.y, rest.z};
+    session->TapControl(kWarpControl);
+    Frames(5);
+    ExpectSeatedAgain();
+}
+
+// The plane, thrust held, gathers speed ever more slowly towards where the loss equals the
+// push, and let go it slows and rests; the boat, pushed on the water, levels off short of its
+// 100 mph limit, and let go it stops within half the distance and two thirds of the time a
+// car takes from the same speed.
+TEST_F(LetGo, APlaneAndABoatLetGoComeToRest) {
+    SpawnFromMenu(kPlaneRow, "Dawn Biplane");
+    PressF7();
+    Frames(60);
+    Hold("INPUT_SPRINT");
+    Frames(1500);
+    const float thrust = 0.09f;
+    float before = Speed();
+    Frames(1);
+    EXPECT_GT(Speed(), 60.0f);
+    EXPECT_LT(Speed() - before, thrust / 4.0f) << "gaining ever more slowly";
+    // Down on the ground again after its hop, the loss equals the push at 69.6 m/s.
+    EXPECT_NEAR(Base()->position.z, 0.0f, 1e-4f);
+    const float top = static_cast<float>(std::sqrt(
+        (thrust / 0.016 - standin::kRollingResistance * standin::kGravity) / standin::kAirDrag));
+    EXPECT_NEAR(top, 69.6f, 0.05f);
+    EXPECT_LT(Speed(), top);
+    Frames(2000);
+    EXPECT_NEAR(Speed(), top - thrust, 0.1f) << "levelled off";
+    Hold("INPUT_SPRINT", false);
+    Frames(1);
+    const Vec3 letGo = Base()->position;
+    const int planeFrames = FramesToRest(4000);
+    EXPECT_NEAR(planeFrames * 0.016, 42.4, 0.5);
+    EXPECT_NEAR(Distance(Base()->position, letGo), 983.0, 10.0);
+    Delete();
+
+    World().water.present = true;
+    World().water.height = 1.0f;
+    World().entities.all.at(World().entities.playerPed).position = Vec3{0.0f, 0.0f, 0.0f};
+    SpawnFromMenu(kBoatRow, "Harbour Launch");
+    PressF7();
+    Frames(60);
+    Hold(kMoveUp);
+    FramesUntil(
+        [&] {
+            before = ForwardSpeed();
+            session->RunFrames(1);
+            return ForwardSpeed() - before < 1e-4f;
+        },
+        3000, "the boat's speed levelling off");
+    EXPECT_NEAR(ForwardSpeed(), 41.2f, 0.1f) << "92 mph, short of the boat's 100";
+    Hold(kMoveUp, false);
+    Frames(1);
+    FramesUntil([&] { return ForwardSpeed() < 20.0f; }, 500, "20 m/s");
+    const Vec3 at20 = Base()->position;
+    const int boatFrames = FramesToRest(2000);
+    // From 20 m/s a car on the ground takes 206 m and 22.1 s.
+    EXPECT_NEAR(boatFrames * 0.016, 13.1, 0.2);
+    EXPECT_NEAR(Distance(Base()->position, at20), 103.0, 2.0);
+    EXPECT_NEAR(World().entities.WorldPosition(*Base()).z, 1.0f, 1e-4f) << "afloat";
+    const Vec3 rest = Base()->position;
+    Frames(60);
+    EXPECT_TRUE(Near(Base()->position, rest));
 }
 
 }  // namespace

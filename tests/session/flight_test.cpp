@@ -200,6 +200,46 @@ TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
     ExpectRemoved();
 }
 
+// High up in forward flight the osprey's push, 0.13 m/s a frame, gains ever more slowly
+// against the air's drag, which grows with the square of the speed, towards the 90 m/s where
+// the two are equal. Let go, the air alone slows it; it comes down, and the ground stops it.
+TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
+    Spawn(kOspreyRow, "Kestrel Tiltrotor");
+    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    Hold("INPUT_SPRINT");
+    Frames(70);
+    Hold("INPUT_SPRINT", false);
+    Frames(20);
+    ASSERT_GT(Base().position.z, 17.0f) << "high enough to gather speed in forward flight";
+    Tap("INPUT_ATTACK");
+    Hold("INPUT_SPRINT");
+    Frames(1500);
+    const float push = 0.13f;
+    const float top = static_cast<float>(std::sqrt(push / 0.016 / standin::kAirDrag));
+    EXPECT_NEAR(top, 90.1f, 0.05f);
+    float before = Horizontal(Base());
+    Frames(1);
+    const float gain = Horizontal(Base()) - before;
+    EXPECT_GT(gain, 0.0f);
+    EXPECT_LT(gain, push / 4.0f) << "gaining ever more slowly";
+    EXPECT_GT(Horizontal(Base()), top - 5.0f);
+    EXPECT_LT(Horizontal(Base()), top);
+    EXPECT_GT(Base().position.z, 10.0f) << "still in the air";
+
+    Hold("INPUT_SPRINT", false);
+    Frames(1);
+    for (int frame = 0; frame < 30; ++frame) {
+        before = Horizontal(Base());
+        Frames(1);
+        ASSERT_GT(Base().position.z, 0.0f);
+        const double loss = standin::Deceleration(standin::Medium::Air, before) * 0.016;
+        EXPECT_NEAR(before - Horizontal(Base()), loss, 0.02 * loss) << frame;
+    }
+    FramesUntil([&] { return Base().position.z == 0.0f; }, 500, "down on the ground");
+    FramesUntil([&] { return Horizontal(Base()) == 0.0f; }, 4000, "at rest");
+    ExpectRemoved();
+}
+
 // Rotor and door state outlive the vehicle: a cargobob's open door opens the next osprey's
 // ramp, which comes down to its own angle without a press, and the rotor goes on at the
 // rate it had reached.
