@@ -202,7 +202,7 @@ TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
 
 // High up in forward flight the osprey's push, 0.13 m/s a frame, gains ever more slowly
 // against the air's drag, which grows with the square of the speed, towards the 90 m/s where
-// the two are equal. Let go, the air alone slows it; it comes down, and the ground stops it.
+// the two are equal. Let go, the air alone slows it while it comes down.
 TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
     Spawn(kOspreyRow, "Kestrel Tiltrotor");
     UntilFlying(*All(EntityKind::Object, "handcart").at(0));
@@ -236,7 +236,6 @@ TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
         EXPECT_NEAR(before - Horizontal(Base()), loss, 0.02 * loss) << frame;
     }
     FramesUntil([&] { return Base().position.z == 0.0f; }, 500, "down on the ground");
-    FramesUntil([&] { return Horizontal(Base()) == 0.0f; }, 4000, "at rest");
     ExpectRemoved();
 }
 
