@@ -1,7 +1,8 @@
 // The game's own steering of the vehicle the player drives. Under every add-on vehicle sits
 // a game vehicle that keeps the game's physics: the plug-in pushes it along and shows its
 // wheels turning, but the turn itself is the game's. The stand-in plays that much of the
-// game so that a drive goes round corners, and nothing more (no grip, drag or suspension).
+// game so that a drive goes round corners (what slows the vehicle is world/Drag.h's; there is
+// no grip or suspension).
 //
 // Each frame, before motion is stepped, a vehicle on the floor (ground or water) whose
 // driver's seat holds the player turns while "INPUT_MOVE_LEFT_ONLY" (left, counter-

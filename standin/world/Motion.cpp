@@ -1,5 +1,6 @@
 #include "world/Motion.h"
 
+#include "world/Drag.h"
 #include "world/Transform.h"
 
 namespace standin {
@@ -7,13 +8,13 @@ namespace standin {
 double MassOf(EntityKind kind) {
     switch (kind) {
         case EntityKind::Ped:
-            return 80.0;
+            return kPedMass;
         case EntityKind::Vehicle:
-            return 1500.0;
+            return kVehicleMass;
         case EntityKind::Object:
-            return 20.0;
+            return kObjectMass;
     }
-    return 20.0;
+    return kObjectMass;
 }
 
 namespace {
@@ -85,6 +86,9 @@ void StepMotion(Entities& entities, const Ground& ground, const Water& water, do
         if (!entity.exists || !Free(entities, entity)) {
             entity.pendingAcceleration = Vec3{};
             continue;
+        }
+        if (entity.kind == EntityKind::Vehicle) {
+            SlowVehicle(entity, MediumAt(entity.position.z, ground, water), seconds);
         }
         glm::dvec3 position = ToGlm(entity.position);
         glm::dvec3 velocity = ToGlm(entity.velocity);

@@ -6,7 +6,7 @@
 // with dt the frame step in seconds:
 //   1. it is supported when it stands on the floor: its z at or below the floor's height,
 //      the floor being the water surface where there is water above the ground, else the
-//      ground;
+//      ground; a vehicle is slowed by the ground, the water or the air (world/Drag.h);
 //   2. velocity += (the continuous forces' acceleration + gravity unless supported) * dt;
 //   3. position += velocity * dt (semi-implicit Euler);
 //   4. an entity that ends below the floor is put on it, and a downward velocity is zeroed:
@@ -40,7 +40,9 @@ struct Water {
 constexpr double kGravity = 9.81;
 
 // The assumed mass of each kind of entity, kg: the one place masses are written down.
-//   ped 80 (a person), vehicle 1500 (a car-sized vehicle or a laden wagon), object 20 (a prop).
+constexpr double kPedMass = 80.0;        // a person
+constexpr double kVehicleMass = 1500.0;  // a car-sized vehicle or a laden wagon
+constexpr double kObjectMass = 20.0;     // a prop
 double MassOf(EntityKind kind);
 
 // APPLY_FORCE_TO_ENTITY_CENTER_OF_MASS's force type. The database's comment says nothing of

@@ -197,6 +197,30 @@ TEST_F(EngineSounds, TheIdleLoopKeepsItsNearVolumeWhileThePlayerDrivesFar) {
     }
 }
 
+// Let go at speed, the engine's note falls with the speed as the game slows the car, and once
+// the car rests it is the idle note again, as before the drive.
+TEST_F(EngineSounds, LetGoTheNoteFallsWithTheSpeedBackToIdleAsTheCarComesToRest) {
+    Spawn();
+    UntilIdleLoops();
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate).at(0);
+    standin::Entities& entities = session->world().entities;
+    const standin::GameEntity& car = *entities.Find(entities.Find(entities.playerPed)->inVehicle);
+    const auto speed = [&] { return std::hypot(car.velocity.x, car.velocity.y, car.velocity.z); };
+    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), true);
+    FramesUntil([&] { return speed() >= 25.0f; }, 1000, "25 m/s");
+    session->SetControl(standin::HashOfName("INPUT_MOVE_UP_ONLY"), false);
+    Frames(60);  // the throttle's own rise of the note fades first
+    const std::size_t from = idle.frequencyRatios.size();
+    FramesUntil([&] { return speed() == 0.0f; }, 3000, "the car at rest");
+    Frames(60);
+    ASSERT_GT(idle.frequencyRatios.size(), from + 1000);
+    EXPECT_GT(idle.frequencyRatios[from], 1.3f) << "a higher note at 24 m/s";
+    for (std::size_t i = from + 1; i < idle.frequencyRatios.size(); ++i) {
+        ASSERT_LE(idle.frequencyRatios[i], idle.frequencyRatios[i - 1]) << i - from;
+    }
+    EXPECT_NEAR(idle.frequencyRatios.back(), 1.0f, 1e-4f) << "the idle note at rest";
+}
+
 TEST_F(EngineSounds, TheEngineKeyStopsTheLoopWithTheStopClipAndStartsItAgain) {
     Spawn();
     UntilIdleLoops();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PluginSession.h"
+#include "world/Drag.h"
 
 namespace test {
 namespace {
@@ -114,10 +115,19 @@ TEST_F(Flight, APlaneGivenThrustLeavesTheGroundAndGainsSpeed) {
     EXPECT_GT(speeds[150], 5.0f);
     EXPECT_GT(speeds[299], speeds[150] + 10.0f) << "still gaining";
 
-    // Released, no more speed is added: it keeps what it has, no brake.
+    // Released, no more speed is added and nothing brakes: only the air (and the ground, if
+    // it has sunk back onto it) slows it, frame after frame.
     Hold("INPUT_SPRINT", false);
-    Frames(10);
-    EXPECT_NEAR(Horizontal(Base()), speeds[299], 1e-3f);
+    Frames(1);
+    float last = Horizontal(Base());
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        const float now = Horizontal(Base());
+        const double dt = World().frameStepMs / 1000.0;
+        EXPECT_LT(now, last - standin::Deceleration(standin::Medium::Air, last) * dt + 1e-3f);
+        EXPECT_GT(now, last - standin::Deceleration(standin::Medium::Ground, last) * dt - 1e-3f);
+        last = now;
+    }
     ExpectRemoved();
 }
 
@@ -187,6 +197,45 @@ TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
     for (const GameEntity* thruster : thrusters) {
         EXPECT_FLOAT_EQ(thruster->attachRotation.x, 0.0f);
     }
+    ExpectRemoved();
+}
+
+// High up in forward flight the osprey's push, 0.13 m/s a frame, gains ever more slowly
+// against the air's drag, which grows with the square of the speed, towards the 90 m/s where
+// the two are equal. Let go, the air alone slows it while it comes down.
+TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
+    Spawn(kOspreyRow, "Kestrel Tiltrotor");
+    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    Hold("INPUT_SPRINT");
+    Frames(70);
+    Hold("INPUT_SPRINT", false);
+    Frames(20);
+    ASSERT_GT(Base().position.z, 17.0f) << "high enough to gather speed in forward flight";
+    Tap("INPUT_ATTACK");
+    Hold("INPUT_SPRINT");
+    Frames(1500);
+    const float push = 0.13f;
+    const float top = static_cast<float>(std::sqrt(push / 0.016 / standin::kAirDrag));
+    EXPECT_NEAR(top, 90.1f, 0.05f);
+    float before = Horizontal(Base());
+    Frames(1);
+    const float gain = Horizontal(Base()) - before;
+    EXPECT_GT(gain, 0.0f);
+    EXPECT_LT(gain, push / 4.0f) << "gaining ever more slowly";
+    EXPECT_GT(Horizontal(Base()), top - 5.0f);
+    EXPECT_LT(Horizontal(Base()), top);
+    EXPECT_GT(Base().position.z, 10.0f) << "still in the air";
+
+    Hold("INPUT_SPRINT", false);
+    Frames(1);
+    for (int frame = 0; frame < 30; ++frame) {
+        before = Horizontal(Base());
+        Frames(1);
+        ASSERT_GT(Base().position.z, 0.0f);
+        const double loss = standin::Deceleration(standin::Medium::Air, before) * 0.016;
+        EXPECT_NEAR(before - Horizontal(Base()), loss, 0.02 * loss) << frame;
+    }
+    FramesUntil([&] { return Base().position.z == 0.0f; }, 500, "down on the ground");
     ExpectRemoved();
 }
 

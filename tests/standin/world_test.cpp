@@ -3,12 +3,14 @@
 // the plug-in calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/Native.h"
 #include "unit/UnitSession.h"
+#include "world/Drag.h"
 #include "world/Events.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
@@ -28,6 +30,30 @@ constexpr float kClose = 1e-4f;
         EXPECT_NEAR(v_.y, (ey), (tolerance));           \
         EXPECT_NEAR(v_.z, (ez), (tolerance));           \
     } while (false)
+
+// A vehicle let go at v0 m/s, slowing by c + k·v² m/s² (world/Drag.h), as the continuous
+// physics has it: with tan θ0 = v0·√(k/c) and ω = √(ck), v = √(c/k)·tan(θ0 − ωt) until it
+// rests at t = θ0/ω, having covered x = ln(cos(θ0 − ωt) / cos θ0) / k by then.
+struct Coast {
+    double c;  // m/s²
+    double k;  // per metre
+
+    static Coast OnTheGround() {
+        return {standin::kRollingResistance * standin::kGravity, standin::kAirDrag};
+    }
+    static Coast Afloat() {
+        return {standin::kWaterResistance * standin::kGravity,
+                standin::kAirDrag + standin::kWaterDrag};
+    }
+    double TimeToRest(double v0) const {
+        return std::atan(v0 * std::sqrt(k / c)) / std::sqrt(c * k);
+    }
+    double Distance(double v0, double seconds) const {
+        const double theta0 = std::atan(v0 * std::sqrt(k / c));
+        const double t = std::min(seconds, TimeToRest(v0));
+        return std::log(std::cos(theta0 - std::sqrt(c * k) * t) / std::cos(theta0)) / k;
+    }
+};
 
 Vec3 Turned(const Vec3& degrees, const Vec3& v, int order = standin::kRotationOrder) {
     return standin::ToVec3(standin::RotationMatrix(degrees, order) * standin::ToGlm(v));
@@ -171,10 +197,12 @@ TEST_F(World, APropOnAPropOnARotatedVehicleSitsWhereTheHandWorkingSays) {
     // The chain moves with its base, and only the base is stepped.
     CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(vehicle, 5.0f);
     ASSERT_TRUE(session->RunFrames(10));
-    EXPECT_VEC3_NEAR(Coords(vehicle), 10.0f - 0.8f, 20.0f, 0.0f, kClose);
-    EXPECT_VEC3_NEAR(Coords(wheel), 7.0f - 0.8f, 20.0f, 0.5f, kClose);
+    const Vector3 moved = Coords(vehicle);
+    EXPECT_LT(moved.x, 10.0f - 0.7f) << "it went west";
+    EXPECT_VEC3_NEAR(Coords(wheel), moved.x - 3.0f, 20.0f, 0.5f, kClose);
     EXPECT_EQ(Get(wheel).position.x, 0.0f);  // its own position is not integrated
-    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(wheel), 5.0f, kClose);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(wheel),
+              CallNative<Native::GET_ENTITY_SPEED>(vehicle));
 }
 
 TEST_F(World, AttachmentCyclesAreBounded) {
@@ -191,20 +219,99 @@ TEST_F(World, AttachmentCyclesAreBounded) {
 
 // --- Motion ----------------------------------------------------------------------------
 
-// A car-sized vehicle facing west at 10 m/s covers 10 × 60 × 0.016 = 9.6 m in 60 frames.
-TEST_F(World, AVehicleGivenAForwardSpeedMovesTheExpectedDistance) {
+// A car-sized vehicle facing west let go at 10 m/s on level ground: in 0.96 s it covers what
+// the ground's and the air's slowing leave of 9.6 m, the same whether the 0.96 s come as 60
+// frames of 16 ms or 30 of 32 ms: the frame step is what counts, not the number of frames.
+TEST_F(World, AVehicleGivenAForwardSpeedMovesTheDistanceItsSlowingLeaves) {
+    const double expected = Coast::OnTheGround().Distance(10.0, 0.96);
+    ASSERT_GT(expected, 9.0);
+    ASSERT_LT(expected, 9.4);
     const Entity car = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
     session->SetFrameStep(16);
     CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 10.0f);
     EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(car), 10.0f, kClose);
     ASSERT_TRUE(session->RunFrames(60));
-    EXPECT_VEC3_NEAR(Coords(car), -9.6f, 0.0f, 0.0f, 1e-3f);
-    // The frame step is what counts, not the number of frames: 30 frames of 32 ms.
+    EXPECT_VEC3_NEAR(Coords(car), -expected, 0.0f, 0.0f, 0.01f);
     const Entity other = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
     CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(other, 10.0f);
     session->SetFrameStep(32);
     ASSERT_TRUE(session->RunFrames(30));
-    EXPECT_VEC3_NEAR(Coords(other), -9.6f, 0.0f, 0.0f, 1e-3f);
+    EXPECT_VEC3_NEAR(Coords(other), -expected, 0.0f, 0.0f, 0.02f);
+}
+
+// A vehicle let go on level ground or afloat slows until it rests, and stays at rest facing
+// its way: the stopping distance and time are the continuous solution's within what the
+// 16 ms steps give away; afloat it stops sooner than on the ground.
+TEST_F(World, AVehicleLetGoComesToRestOnTheGroundAndAfloat) {
+    struct Case {
+        const char* what;
+        bool afloat;
+        float speed;
+        double distance;  // metres, as world/Drag.h states them
+        double seconds;
+    };
+    const Case cases[] = {
+        {"a car at its 68 mph", false, 30.4f, 389.0, 29.5},
+        {"a car at 20 m/s", false, 20.0f, 206.0, 22.1},
+        {"a boat at 20 m/s", true, 20.0f, 103.0, 13.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world().water.present = c.afloat;
+        world().water.height = 2.0f;
+        const Vec3 start{0.0f, 0.0f, c.afloat ? 2.0f : 0.0f};
+        const Entity vehicle = Make(EntityKind::Vehicle, start, {0, 0, 180});  // facing south
+        const Coast coast = c.afloat ? Coast::Afloat() : Coast::OnTheGround();
+        EXPECT_NEAR(coast.Distance(c.speed, 1e3), c.distance, 0.5);
+        EXPECT_NEAR(coast.TimeToRest(c.speed), c.seconds, 0.05);
+
+        CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(vehicle, c.speed);
+        int frames = 0;
+        while (CallNative<Native::GET_ENTITY_SPEED>(vehicle) > 0.0f && frames < 5000) {
+            ASSERT_TRUE(session->RunFrames(1));
+            ++frames;
+        }
+        EXPECT_NEAR(frames * 0.016, coast.TimeToRest(c.speed), 0.05);
+        const Vector3 rest = Coords(vehicle);
+        EXPECT_NEAR(start.y - rest.y, coast.Distance(c.speed, 1e3), 0.005 * c.distance);
+        ASSERT_TRUE(session->RunFrames(60));
+        // No creeping on, and none back.
+        EXPECT_VEC3_NEAR(Coords(vehicle), rest.x, rest.y, start.z, 0.0f);
+        EXPECT_NEAR(Rotation(vehicle).z, 180.0f, kClose);
+        Get(vehicle).exists = false;
+    }
+}
+
+// In the air the drag grows with the square of the speed: twice as fast loses four times as
+// much, a push of p m/s a frame levels off at √(p / dt / kAirDrag), and a fall at √(g / kAirDrag).
+TEST_F(World, InTheAirDragGrowsWithTheSquareOfTheSpeed) {
+    const Entity slow = Make(EntityKind::Vehicle, {0, 0, 5000});
+    const Entity fast = Make(EntityKind::Vehicle, {100, 0, 5000});
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(slow, 20.0f);
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(fast, 40.0f);
+    ASSERT_TRUE(session->RunFrames(1));
+    const float slowLoss = 20.0f - Get(slow).velocity.y;
+    EXPECT_NEAR(slowLoss, standin::kAirDrag * 20.0 * 20.0 * 0.016, 1e-5);
+    EXPECT_NEAR((40.0f - Get(fast).velocity.y) / slowLoss, 4.0f, 1e-3f);
+    Get(fast).exists = false;
+
+    // The plane's thrust: 0.09 m/s a frame on top of the speed, as its forward speed.
+    const double top = std::sqrt(0.09 / 0.016 / standin::kAirDrag);
+    EXPECT_NEAR(top, 75.0, 0.05);
+    for (int frame = 0; frame < 4000; ++frame) {
+        CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(
+            slow, CallNative<Native::GET_ENTITY_SPEED>(slow) + 0.09f);
+        ASSERT_TRUE(session->RunFrames(1));
+    }
+    const float levelled = CallNative<Native::GET_ENTITY_SPEED>(slow);
+    EXPECT_NEAR(levelled, top, 0.3);
+    EXPECT_LT(levelled, top + 0.1);
+
+    // Let fall from high up, with nothing holding it.
+    const Entity falling = Make(EntityKind::Vehicle, {0, 0, 10000});
+    ASSERT_TRUE(session->RunFrames(3000));
+    EXPECT_NEAR(Get(falling).velocity.z, -std::sqrt(standin::kGravity / standin::kAirDrag), 0.1);
+    EXPECT_NEAR(Get(falling).velocity.z, -99.0f, 0.1f);
 }
 
 TEST_F(World, TheForwardSpeedIsForVehiclesOnly) {
@@ -256,14 +363,16 @@ TEST_F(World, AForceNotPerKilogramIsDividedByTheMassAndAContinuousOneActsForAFra
     Push(car, 1, {0, static_cast<float>(2.0 * mass), 0}, true, false);
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(car, 0), -2.0f, 0.0f, 0.0f, kClose);
 
-    // A continuous force of 100 m/s² forward for one 16 ms frame adds 1.6 m/s, once.
+    // A continuous force of 100 m/s² forward for one 16 ms frame adds 1.6 m/s, once: the next
+    // frame only the ground's and the air's slowing change it.
     const Entity cart = Make(EntityKind::Vehicle, {0, 0, 0}, {0, 0, 90});
     Push(cart, 0, {0, 100, 0}, true, true);
     EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(cart), 0.0f);
     ASSERT_TRUE(session->RunFrames(1));
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_VELOCITY>(cart, 0), -1.6f, 0.0f, 0.0f, kClose);
     ASSERT_TRUE(session->RunFrames(1));
-    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(cart), 1.6f, kClose);
+    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(cart),
+                1.6 - standin::Deceleration(standin::Medium::Ground, 1.6) * 0.016, kClose);
     EXPECT_EQ(Get(cart).forces.size(), 1u);
 }
 
@@ -465,6 +574,13 @@ TEST_F(World, TheDrivenVehicleTurnsWithTheSteeringControls) {
         const std::uint32_t control = standin::HashOfName(c.control);
         world().input.Control(control).held = true;
         for (int frame = 0; frame < 60; ++frame) {
+            // The driver's throttle holds the speed against what slows the vehicle.
+            Vec3& v = Get(vehicle).velocity;
+            const float across = std::hypot(v.x, v.y);
+            if (across > 0.0f) {
+                v.x *= std::fabs(c.speed) / across;
+                v.y *= std::fabs(c.speed) / across;
+            }
             world().EndFrame();
         }
         world().input.Control(control).held = false;
@@ -498,9 +614,9 @@ TEST_F(World, ASeatedPlayerTravelsWithTheVehicleUnderEitherFlag) {
     CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, car, -1);
     ASSERT_TRUE(session->RunFrames(1));
     CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 25.0f);
-    ASSERT_TRUE(session->RunFrames(250));  // 25 m/s for 4 s
+    ASSERT_TRUE(session->RunFrames(250));  // let go at 25 m/s for 4 s
     const Vec3 carAt = ToVec(Coords(car));
-    EXPECT_NEAR(carAt.x, -100.0f, 1e-2f);
+    EXPECT_NEAR(carAt.x, -Coast::OnTheGround().Distance(25.0, 4.0), 0.05f);
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_COORDS>(player, 1, 0), carAt.x, carAt.y, carAt.z,
                      0.0f);
     // The driver's seat: 0.4 m to the car's left (its south, facing west) and 0.5 m up.
@@ -508,7 +624,9 @@ TEST_F(World, ASeatedPlayerTravelsWithTheVehicleUnderEitherFlag) {
     EXPECT_VEC3_NEAR(CallNative<Native::GET_ENTITY_COORDS>(player, 1, 1), carAt.x, carAt.y + seat.x,
                      carAt.z + seat.z, 1e-4f);
     EXPECT_NEAR(CallNative<Native::GET_ENTITY_HEADING>(player), 90.0f, 1e-3f);
-    EXPECT_NEAR(CallNative<Native::GET_ENTITY_SPEED>(player), 25.0f, 1e-3f);
+    EXPECT_EQ(CallNative<Native::GET_ENTITY_SPEED>(player),
+              CallNative<Native::GET_ENTITY_SPEED>(car));
+    EXPECT_GT(CallNative<Native::GET_ENTITY_SPEED>(player), 19.0f);
     // The stored pose follows too, for whatever reads the world directly.
     EXPECT_LT(Distance(Get(player).position, carAt), 1.0);
 }
