@@ -165,5 +165,6 @@ void SpawnVehicle(VehicleManager& manager, const std::string& name);
 void RemoveVehicle(VehicleManager& manager);
 // The vehicle routine's first step: forgets every recorded entity the game took away, so no
 // later step acts on its handle; a vehicle whose base or body is gone is removed whole.
-// While a spawn or removal is under way it does nothing: the menu routine owns the record.
+// While a spawn or removal is under way it still forgets what the game took, but leaves the
+// removal to the menu routine, which owns the record until it is done.
 void ForgetLostEntities();

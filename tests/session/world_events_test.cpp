@@ -488,9 +488,14 @@ TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
             EXPECT_NE(session->world().entities.Find(reused), nullptr)
                 << "the game's entity on a reused handle was deleted";
         }
-        Frames(kPastAssetWait);
+        // And for as long as anything that was under way could still arrive.
+        int heardFrames = 0;
+        for (int frame = 0; frame < kPastAssetWait; ++frame) {
+            Frames(1);
+            heardFrames += EngineHeard() || AnyControlGuarded() ? 1 : 0;
+        }
+        EXPECT_EQ(heardFrames, 0) << "the deleted vehicle's engine heard or guarding";
         EXPECT_TRUE(Player().visible);
-        EXPECT_FALSE(EngineHeard());
         Play(race.restore);
         PressF7();
         SpawnFromMenu(kCar.row, kCar.name, 600);
@@ -569,6 +574,88 @@ TEST_F(CarEvents, AWheelTakenFromTheMiddleLeavesTheOthersInTheirPlaces) {
         EXPECT_NEAR(after[i].second, places[i].second, 1e-4f) << "wheel " << i + 2;
     }
     EXPECT_EQ(Stale(), "");
+}
+
+// The game takes the new body while the spawn still waits for the wheels' model: the spawn
+// finishes what it can, and only then is what it built removed, all of it.
+TEST_F(CarEvents, TheBodyTakenWhileTheSpawnWaitsForAPartLeavesNothing) {
+    ::testing::internal::CaptureStderr();
+    Play("stream never model PARTMODEL");
+    PressF7();
+    GoToVehicleRow(kCar);
+    session->TapControl(kAccept);
+    Frames(12);
+    Play("game-deletes body");
+    Frames(5);
+    Play("stream normal model PARTMODEL");
+    FramesUntil([&] { return MenuShown(); }, 600, "the menu drawn again");
+    Frames(kSecond);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+    EXPECT_TRUE(Player().visible);
+    EXPECT_NE(said.find("took away the body"), std::string::npos) << said;
+    EXPECT_EQ(Stale(), "");
+}
+
+// Delete Vehicle while the engine's start clip plays (the engine switched off and on again):
+// no idle loop starts for the vehicle gone meanwhile, and no second stop clip follows.
+TEST_F(CarEvents, DeleteDuringTheStartClipStartsNoIdle) {
+    const auto& audio = session->world().audio;
+    const auto voices = [&](std::uint32_t rate, bool looping) {
+        int count = 0;
+        for (const auto& voice : audio.voices) {
+            count += voice.format.samplesPerSecond == rate && (!looping || voice.Loops()) ? 1 : 0;
+        }
+        return count;
+    };
+    constexpr std::uint32_t kStart = 11025, kIdle = 8000, kStop = 16000;
+    SpawnTheCar();
+    ASSERT_EQ(voices(kIdle, true), 1);
+    const std::uint32_t engineKey = standin::HashOfName("INPUT_REVEAL_HUD");
+    session->TapControl(engineKey);
+    Frames(2);
+    ASSERT_EQ(voices(kStop, false), 1) << "switched off";
+    session->TapControl(engineKey);
+    Frames(3);
+    ASSERT_EQ(voices(kStart, false), 2) << "switched on again";
+    PressF7();
+    MoveTo("Delete Vehicle");
+    ASSERT_EQ(voices(kIdle, true), 1) << "past the start pause before the delete";
+    SelectWith("", "");
+    Frames(kSecond);
+    EXPECT_TRUE(Ours().empty());
+    EXPECT_EQ(voices(kIdle, true), 1) << "an idle loop started for a deleted vehicle";
+    EXPECT_EQ(voices(kStop, false), 1) << "a stop clip for an idle that never ran";
+    EXPECT_FALSE(EngineHeard());
+}
+
+// Delete Vehicle in the frames around the one the exhaust smoke's asset arrives in: whichever
+// comes first, the deleted car's engine never starts and nothing guards the controls after.
+TEST_F(CarEvents, DeleteAroundTheFrameTheSmokeArrivesLeavesTheEngineSilent) {
+    constexpr int kLoadFrames = 40;
+    auto& streaming = session->world().streaming;
+    streaming.particleAssetLoadFrames = kLoadFrames;
+    const std::uint32_t core = standin::HashOfName("core");
+    for (int k = -3; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        Play("stream never ptfx core\nstream normal ptfx core");  // asked for afresh
+        SpawnFromMenu(kCar.row, kCar.name, 600);
+        FramesUntil([&] { return streaming.particleAssets.count(core) != 0; }, 200,
+                    "the smoke asked for");
+        const int arrives = streaming.particleAssets[core] + kLoadFrames;
+        MoveTo("Delete Vehicle");
+        const int pressAt = arrives + k - 1;
+        ASSERT_LT(session->world().frame, pressAt);
+        Frames(pressAt - session->world().frame);
+        SelectWith("", "");
+        int heardFrames = 0;
+        for (int frame = 0; frame < 3 * kSecond; ++frame) {
+            Frames(1);
+            heardFrames += EngineHeard() || AnyControlGuarded() ? 1 : 0;
+        }
+        EXPECT_EQ(heardFrames, 0) << "the deleted car's engine heard or guarding";
+        EXPECT_TRUE(Ours().empty());
+    }
 }
 
 // The game's clock near the end of its signed range: the driver's animation that never comes
