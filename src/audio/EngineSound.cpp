@@ -12,8 +12,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float revOffset = 0.0f;
-
 namespace {
 
 constexpr std::uint32_t kStartPauseMs = 600;  // lets the start clip play before the idle loop

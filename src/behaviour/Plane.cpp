@@ -10,8 +10,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float propellerAngle = 0.0f;
-
 namespace {
 
 constexpr float kPropellerStep = 15.0f;  // degrees a frame, on top of the speed

@@ -9,9 +9,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float turretYaw = 0.0f;
-bool cannonLatch = false;
-
 namespace {
 
 constexpr float kTurretSmoothing = 0.088f;  // of the remaining angle, each frame

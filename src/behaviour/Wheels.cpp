@@ -14,10 +14,8 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-// Both carry over from one vehicle to the next: a new car starts with the last one's wheel
-// turn and steering.
-float wheelSpin = 0.0f;   // degrees about the axle, within [0, 360)
-float steerAngle = 0.0f;  // degrees, smoothed towards the steering target
+// The spin and the steering (wheelSpin, steerAngle) carry over from one vehicle to the next: a
+// new car starts with the last one's wheel turn and steering.
 
 namespace {
 

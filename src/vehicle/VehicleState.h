@@ -135,8 +135,9 @@ struct VehicleManager {
     float cameraDistance = 1.0f;
 };
 
-extern ActiveVehicleRecord ActiveVehicle;
-extern VehicleManager vehicleManager;
+// Both live in the plug-in's one record (runtime/PluginState.h).
+extern ActiveVehicleRecord& ActiveVehicle;
+extern VehicleManager& vehicleManager;
 
 // Whether no removal has begun since `generation` was read from the record: a step that
 // waited is still working on the same vehicle.

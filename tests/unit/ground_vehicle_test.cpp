@@ -37,7 +37,6 @@ protected:
         UnitSession::SetUp();
         VehicleConfig = nlohmann::json::parse(R"({"Config": {"AltHandling": false,
             "Vehicles": {"Rig": {"type": "car", "topSpeed": 60, "accelMultiplier": 0.7}}}})");
-        ActiveVehicle = ActiveVehicleRecord{};
         GameEntity& base = World().entities.Create(EntityKind::Vehicle, HashOfName("coach4"), {});
         ActiveVehicle.vehicle = base.handle;
         ActiveVehicle.name = "Rig";
@@ -50,12 +49,6 @@ protected:
             ActiveVehicle.brakelights.push_back(light.handle);
         }
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        VehicleConfig = nullptr;
-        UnitSession::TearDown();
-    }
-
     standin::World& World() { return session->world(); }
     GameEntity& Base() { return *World().entities.Find(ActiveVehicle.vehicle); }
     Vec3 Forward() { return standin::ToVec3(World().entities.WorldPose(Base()).Forward()); }

@@ -19,7 +19,6 @@ protected:
         ActiveVehicle.propellers = {propeller};
         ActiveVehicle.propellerOffsets = {Point(0.0f, 3.2f, 0.6f)};
         ActiveVehicle.propellerRotations = {Point(5.0f, 99.0f, 7.0f)};
-        propellerAngle = 0.0f;
         Base().rotation = {3.0f, 10.0f, 20.0f};
     }
     static Vector3 Point(float x, float y, float z) {

@@ -27,10 +27,6 @@ class SoundController : public UnitSession {
 protected:
     void SetUp() override {
         UnitSession::SetUp();
-        EngineSound = EngineSoundState{};
-        ActiveVehicle = ActiveVehicleRecord{};
-        revOffset = 0.0f;
-        playSounds = true;
         ActiveVehicle.vehicle =
             World()
                 .entities.Create(standin::EntityKind::Vehicle, standin::HashOfName("cart01"), {})
@@ -39,13 +35,6 @@ protected:
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
         StartAudio();
-    }
-    void TearDown() override {
-        EngineSound = EngineSoundState{};
-        ActiveVehicle = ActiveVehicleRecord{};
-        revOffset = 0.0f;
-        playSounds = true;
-        UnitSession::TearDown();
     }
     standin::World& World() { return session->world(); }
     standin::AudioRecord& audio() { return World().audio; }

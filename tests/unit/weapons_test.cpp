@@ -26,17 +26,11 @@ protected:
         vehicle = session->world()
                       .entities.Create(EntityKind::Vehicle, HashName("coach4"), {0.0f, 0.0f, 10.0f})
                       .handle;
-        ActiveVehicle = ActiveVehicleRecord();
         ActiveVehicle.name = "Gunship";
         ActiveVehicle.type = "jet";
         ActiveVehicle.weaponType = "a10";
         ActiveVehicle.vehicle = vehicle;
         ActiveVehicle.driverSeated = true;
-        weaponLatch = false;
-    }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord();
-        UnitSession::TearDown();
     }
 
     // One frame of the step, with INPUT_ATTACK held or not (as it was or not the frame before).

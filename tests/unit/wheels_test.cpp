@@ -37,10 +37,6 @@ protected:
               "frontSuspensionUpperLimit": -0.1,
               "rearDistanceToGrnd": 0, "rearSuspensionLowerLimit": -0.6,
               "rearSuspensionUpperLimit": -0.1}}}})");
-        ActiveVehicle = ActiveVehicleRecord{};
-        wheelSpin = 0.0f;
-        steerAngle = 0.0f;
-        hoverCar = false;
         ActiveVehicleRecord& v = ActiveVehicle;
         v.name = "Rig";
         v.type = "car";
@@ -62,15 +58,6 @@ protected:
         Player().inVehicle = v.vehicle;
         Player().vehicleSeat = -1;
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        VehicleConfig = nullptr;
-        wheelSpin = 0.0f;
-        steerAngle = 0.0f;
-        hoverCar = false;
-        UnitSession::TearDown();
-    }
-
     standin::World& World() { return session->world(); }
     Entity Make(EntityKind kind, const char* model, Vec3 at) {
         return World().entities.Create(kind, HashOfName(model), at).handle;
