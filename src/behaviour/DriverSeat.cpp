@@ -58,10 +58,6 @@ void SetVisible(Entity entity, bool visible) {
     CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
 }
 
-bool IsGroundType(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
-}
-
 // Without its figure (a copy the game would not make, a dictionary that never came) the
 // vehicle is driven with the player shown in the seat: odd to look at, but never a player
 // left invisible.
@@ -144,7 +140,7 @@ void UnseatDriver(Entity player) {
 }
 
 float WarpLimit() {
-    if (IsGroundType(ActiveVehicle.type)) {
+    if (KindRow(ActiveVehicle.kind).warpReach == WarpReach::Wheeled) {
         return attachHorse ? kWarpLimitGroundWithHorse : kWarpLimitGround;
     }
     return kWarpLimitOther;

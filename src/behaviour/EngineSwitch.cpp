@@ -32,8 +32,8 @@ constexpr float kIconHeading = 0.1f;
 constexpr int kDim = 126;  // the red of the text and of a stopped engine's icon, and its green
 
 // Only cars and bikes carry exhaust markers and headlights of their own.
-bool HasSmokeAndLights(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
+bool HasSmokeAndLights(VehicleKind kind) {
+    return KindRow(kind).smokeAndLights;
 }
 
 void SetVisible(Entity entity, bool visible) {
@@ -53,7 +53,7 @@ void SwitchOff(Entity vehicle) {
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 0, 0);
     m.exhaustSmokeOn = false;
     StopSmoke(m);
-    if (HasSmokeAndLights(v.type)) {
+    if (HasSmokeAndLights(v.kind)) {
         for (Entity light : v.headlights) {
             SetVisible(light, false);
         }
@@ -67,7 +67,7 @@ bool SwitchOn(Entity vehicle) {
     VehicleManager& m = vehicleManager;
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 1, 1);
     m.exhaustSmokeOn = true;
-    if (HasSmokeAndLights(v.type)) {
+    if (HasSmokeAndLights(v.kind)) {
         const std::uint32_t generation = v.generation;
         const Hash asset = HashName(m.exhaustAsset.c_str());
         AssetWait loaded = AssetWait::Loaded;

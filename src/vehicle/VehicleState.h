@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/Native.h"
+#include "vehicle/VehicleKinds.h"
 
 struct ActiveVehicleRecord {
-    // From the vehicle's entry; kept after removal until the next spawn replaces them.
+    // From the vehicle's entry; kept after removal until the next spawn replaces them. The
+    // kind is what the entry's "type" named when it was spawned.
     std::string name;
-    std::string type;
+    VehicleKind kind = VehicleKind::Unknown;
     std::string soundType;
     std::string weaponType;
 

@@ -40,7 +40,7 @@ protected:
         GameEntity& base = World().entities.Create(EntityKind::Vehicle, HashOfName("coach4"), {});
         ActiveVehicle.vehicle = base.handle;
         ActiveVehicle.name = "Rig";
-        ActiveVehicle.type = "car";
+        ActiveVehicle.kind = VehicleKind::Car;
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
         for (int i = 0; i < 2; ++i) {
@@ -109,7 +109,7 @@ class GroundDrive : public GroundStep, public ::testing::WithParamInterface<Driv
 
 TEST_P(GroundDrive, PushesAndSwitchesTheBrakeLights) {
     const DriveCase& c = GetParam();
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     ActiveVehicle.driverSeated = c.seated;
     ActiveVehicle.engineRunning = c.engine;
     VehicleConfig["Config"]["AltHandling"] = c.altHandling;
@@ -263,7 +263,7 @@ class GroundAsks : public GroundStep, public ::testing::WithParamInterface<AskCa
 
 TEST_P(GroundAsks, OnlyWhatDecides) {
     const AskCase& c = GetParam();
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     VehicleConfig["Config"]["AltHandling"] = c.altHandling;
     for (const char* control : c.held) {
         Hold(control);

@@ -34,7 +34,7 @@ protected:
         VehicleConfig = nlohmann::json::parse(kConfig);
         ActiveVehicleRecord& v = ActiveVehicle;
         v.name = "Kestrel";
-        v.type = "osprey";
+        v.kind = VehicleKind::Osprey;
         // The osprey flies whether the engine runs or not.
         v.engineRunning = false;
         v.ospreyLeftThruster = MakeProp();

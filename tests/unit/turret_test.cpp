@@ -38,7 +38,7 @@ protected:
         RecordCreated(vehicle, HashName("cart01"));
         RecordCreated(top, HashName("cart01"));
         ActiveVehicle.name = kTank;
-        ActiveVehicle.type = "tank";
+        ActiveVehicle.kind = VehicleKind::Tank;
         ActiveVehicle.vehicle = vehicle;
         ActiveVehicle.tankTop = top;
         ActiveVehicle.tankTopOffset.y = -0.3f;

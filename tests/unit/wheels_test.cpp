@@ -39,7 +39,7 @@ protected:
               "rearSuspensionUpperLimit": -0.1}}}})");
         ActiveVehicleRecord& v = ActiveVehicle;
         v.name = "Rig";
-        v.type = "car";
+        v.kind = VehicleKind::Car;
         // The base half a metre up, the body on it, so a wheel at z -0.5 is on the ground.
         v.vehicle = Make(EntityKind::Vehicle, "coach4", Vec3{0.0f, 0.0f, 0.5f});
         v.bodyObject = Make(EntityKind::Object, "buggy02", Vec3{});
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, WheelSteer, ::testing::ValuesIn(kSteerCases),
 class WheellessType : public WheelStep, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WheellessType, NeitherStepDoesAnything) {
-    ActiveVehicle.type = GetParam();
+    ActiveVehicle.kind = KindOfType(GetParam());
     Entry() = nlohmann::json::object();
     wheelSpin = 40.0f;
     steerAngle = 5.0f;
