@@ -50,12 +50,8 @@ StepMemory& Memory() {
     return Plugin().steps;
 }
 
-void Say(const std::string& line) {
+void Report(const std::string& line) {
     LogLine(std::cerr, "AddonVehicles: " + line);
-}
-
-void SetVisible(Entity entity, bool visible) {
-    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
 }
 
 // Without its figure (a copy the game would not make, a dictionary that never came) the
@@ -63,10 +59,10 @@ void SetVisible(Entity entity, bool visible) {
 // left invisible.
 void SeatWithoutFigure(const std::string& why) {
     ActiveVehicleRecord& v = ActiveVehicle;
-    Say(why + "; \"" + v.name + "\" is driven without its driver figure");
+    Report(why + "; \"" + v.name + "\" is driven without its driver figure");
     DeleteIfOurs(v.driverClone, true);
     v.driverFigureFailed = true;
-    SetVisible(PlayerPed(), true);
+    SetEntityVisible(PlayerPed(), true);
     Memory().playerHidden = false;
 }
 
@@ -134,7 +130,7 @@ void SeatDriver(Entity player) {
 void UnseatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = false;
-    SetVisible(player, true);
+    SetEntityVisible(player, true);
     Memory().playerHidden = false;
     DeleteIfOurs(v.driverClone, true);
 }
@@ -199,7 +195,7 @@ void UpdateDriverSeat() {
         }
         memory.warpPending = false;
         if (v.vehicle != 0) {
-            Say("the game did not seat the player in \"" + v.name + "\"");
+            Report("the game did not seat the player in \"" + v.name + "\"");
         }
     }
     // The game shows the player again whenever it sees fit (on entering, after a cut), so
@@ -207,7 +203,7 @@ void UpdateDriverSeat() {
     if (v.driverSeated && !v.driverFigureFailed) {
         Hide(player != 0 ? player : PlayerPed());
     } else if (memory.playerHidden) {
-        SetVisible(player != 0 ? player : PlayerPed(), true);
+        SetEntityVisible(player != 0 ? player : PlayerPed(), true);
         memory.playerHidden = false;
     }
 }
@@ -237,6 +233,6 @@ void UpdateHorseAttach() {
         CallNative<Native::DETACH_ENTITY>(horse, 1, 1);
         const Vector3 at = GetEntityPosition(player, 1);
         SetEntityPosition(horse, at.x, at.y - kHorseSetDownDistance, at.z);
-        SetVisible(horse, true);
+        SetEntityVisible(horse, true);
     }
 }

@@ -36,10 +36,6 @@ bool HasSmokeAndLights(VehicleKind kind) {
     return KindRow(kind).smokeAndLights;
 }
 
-void SetVisible(Entity entity, bool visible) {
-    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
-}
-
 void StopSmoke(VehicleManager& m) {
     for (std::int32_t effect : m.exhaustEffects) {
         CallNative<Native::STOP_PARTICLE_FX_LOOPED>(effect, 0);
@@ -55,7 +51,7 @@ void SwitchOff(Entity vehicle) {
     StopSmoke(m);
     if (HasSmokeAndLights(v.kind)) {
         for (Entity light : v.headlights) {
-            SetVisible(light, false);
+            SetEntityVisible(light, false);
         }
     }
 }
@@ -97,7 +93,7 @@ bool SwitchOn(Entity vehicle) {
                 0.0f, kSmokeScale, 0, 0, 0));
         }
         for (Entity light : v.headlights) {
-            SetVisible(light, true);
+            SetEntityVisible(light, true);
         }
     }
     m.engineTogglePending = false;

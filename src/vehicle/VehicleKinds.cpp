@@ -3,6 +3,8 @@
 #include "vehicle/Assembly.h"
 
 namespace {
+// The short names are the table's own: a unity build merges this file with others.
+namespace kind_table {
 
 using B = BaseVehicle;
 using H = Handling;
@@ -29,10 +31,11 @@ constexpr VehicleKindRow kUnknown =
     {VehicleKind::Unknown,  nullptr,    B::None,      false, H::None,   W::Other,   false, false, S::Air,     F::None,     false, nullptr,               Seat::Never,       false};
 // clang-format on
 
+}  // namespace kind_table
 }  // namespace
 
 VehicleKind KindOfType(const std::string& type) {
-    for (const VehicleKindRow& row : kKinds) {
+    for (const VehicleKindRow& row : kind_table::kKinds) {
         if (type == row.type) {
             return row.kind;
         }
@@ -41,10 +44,10 @@ VehicleKind KindOfType(const std::string& type) {
 }
 
 const VehicleKindRow& KindRow(VehicleKind kind) {
-    for (const VehicleKindRow& row : kKinds) {
+    for (const VehicleKindRow& row : kind_table::kKinds) {
         if (row.kind == kind) {
             return row;
         }
     }
-    return kUnknown;
+    return kind_table::kUnknown;
 }
