@@ -12,8 +12,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float revOffset = 0.0f;
-
 namespace {
 
 constexpr std::uint32_t kStartPauseMs = 600;  // lets the start clip play before the idle loop
@@ -37,13 +35,12 @@ void Say(const char* line) {
 }
 
 // Ground vehicles are heard over a shorter distance than aircraft.
-bool FadesShort(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike") ||
-           EqualsCString(type, "boat") || EqualsCString(type, "tank");
+bool FadesShort(VehicleKind kind) {
+    return KindRow(kind).sound != SoundClass::Air;
 }
 
-bool RevsLikeACar(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
+bool RevsLikeACar(VehicleKind kind) {
+    return KindRow(kind).sound == SoundClass::Road;
 }
 
 float DistanceToPlayer() {
@@ -56,7 +53,7 @@ float DistanceToPlayer() {
 }
 
 float DistanceFade(float distance) {
-    const float perMetre = FadesShort(ActiveVehicle.type) ? kShortFadePerMetre : kLongFadePerMetre;
+    const float perMetre = FadesShort(ActiveVehicle.kind) ? kShortFadePerMetre : kLongFadePerMetre;
     return std::max(kFadeBase - distance * perMetre, 0.0f);
 }
 
@@ -166,7 +163,7 @@ void UpdateIdleVoice() {
     float target = 0.0f;
     if ((ControlPressed("INPUT_MOVE_UP_ONLY") || ControlPressed("INPUT_SPRINT")) &&
         v.driverSeated) {
-        if (RevsLikeACar(v.type)) {
+        if (RevsLikeACar(v.kind)) {
             target = speed < kCarRevLimit ? kCarRevTarget : 0.0f;
         } else {
             target = kOtherRevTarget;

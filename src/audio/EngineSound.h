@@ -8,8 +8,9 @@
 
 #include "platform/Host.h"
 
-// The one sound record. Lives as long as the library; what must outlive the library (the
-// engine, and voices that may still play) is also kept in host::ProcessAudioKeep().
+// The one sound record, a member of the plug-in's one record (runtime/PluginState.h). Lives as
+// long as the library; what must outlive the library (the engine, and voices that may still
+// play) is also kept in host::ProcessAudioKeep().
 struct EngineSoundState {
     host::AudioEngine xaudio = nullptr;  // null when it could not be made
     // Null while xaudio is, or when the engine has no device to play on.
@@ -25,13 +26,13 @@ struct EngineSoundState {
     std::string idlePath;
     std::string startPath;
     std::string stopPath;
+    // The idle loop's rev offset (metres per second), eased towards the throttle's target
+    // every frame; kept from vehicle to vehicle.
+    float revOffset = 0.0f;
 };
 
-extern EngineSoundState EngineSound;
-
-// The idle loop's rev offset (metres per second), eased towards the throttle's target every
-// frame; kept from vehicle to vehicle.
-extern float revOffset;
+extern EngineSoundState& EngineSound;
+extern float& revOffset;  // EngineSound.revOffset
 
 // Chunk ids as the file holds them, read as little-endian 32-bit numbers.
 constexpr std::uint32_t kChunkRiff = 0x46464952;  // "RIFF"

@@ -9,8 +9,6 @@
 #include "audio/EngineSound.h"
 #include "runtime/Log.h"
 
-EngineSoundState EngineSound;
-
 namespace {
 
 constexpr const char* kSoundFolder = "Kettlecoach";

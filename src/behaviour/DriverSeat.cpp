@@ -9,6 +9,7 @@
 #include "content/Settings.h"
 #include "platform/Host.h"
 #include "runtime/Log.h"
+#include "runtime/PluginState.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/Assembly.h"
@@ -38,28 +39,19 @@ constexpr std::uint64_t kSeatedGlobalValue = 2;
 constexpr int kRagdollBlockingFlags = 0x8040;
 constexpr float kHorseSetDownDistance = 5.0f;  // behind the player, along negative y
 
-// Set while the seat keeps the player hidden. A removal clears `driverSeated` itself, and
-// when it does so while this routine waits in another step (an asset, the engine sound),
-// no frame of ours sees the player get out: this is how the player is shown again then.
-bool playerHidden = false;
-
 // The warp key hides the player at once, and the game seats them at its next update, or
 // refuses to (the player is dead or mounted, the seat taken). A player not seated within
 // this much game time is shown again: the game takes a warp up within a frame or two.
 constexpr std::int32_t kWarpGraceMs = 500;
-bool warpPending = false;
-std::int32_t warpGivenAt = 0;
 
-void Say(const std::string& line) {
+// The seat's memory (whether it hides the player, the warp it waits for), in the plug-in's
+// record.
+StepMemory& Memory() {
+    return Plugin().steps;
+}
+
+void Report(const std::string& line) {
     LogLine(std::cerr, "AddonVehicles: " + line);
-}
-
-void SetVisible(Entity entity, bool visible) {
-    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
-}
-
-bool IsGroundType(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
 }
 
 // Without its figure (a copy the game would not make, a dictionary that never came) the
@@ -67,22 +59,22 @@ bool IsGroundType(const std::string& type) {
 // left invisible.
 void SeatWithoutFigure(const std::string& why) {
     ActiveVehicleRecord& v = ActiveVehicle;
-    Say(why + "; \"" + v.name + "\" is driven without its driver figure");
+    Report(why + "; \"" + v.name + "\" is driven without its driver figure");
     DeleteIfOurs(v.driverClone, true);
     v.driverFigureFailed = true;
-    SetVisible(PlayerPed(), true);
-    playerHidden = false;
+    SetEntityVisible(PlayerPed(), true);
+    Memory().playerHidden = false;
 }
 
 void SeatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = true;
-    warpPending = false;
+    Memory().warpPending = false;
     if (v.driverFigureFailed) {
         return;
     }
     Hide(player);
-    playerHidden = true;
+    Memory().playerHidden = true;
     // The heading cut to whole degrees goes in the clone native's second slot, which the
     // game reads as a flag: set for any heading of a degree or more.
     const int heading = static_cast<int>(CallNative<Native::GET_ENTITY_HEADING>(player));
@@ -138,13 +130,13 @@ void SeatDriver(Entity player) {
 void UnseatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = false;
-    SetVisible(player, true);
-    playerHidden = false;
+    SetEntityVisible(player, true);
+    Memory().playerHidden = false;
     DeleteIfOurs(v.driverClone, true);
 }
 
 float WarpLimit() {
-    if (IsGroundType(ActiveVehicle.type)) {
+    if (KindRow(ActiveVehicle.kind).warpReach == WarpReach::Wheeled) {
         return attachHorse ? kWarpLimitGroundWithHorse : kWarpLimitGround;
     }
     return kWarpLimitOther;
@@ -164,9 +156,10 @@ void HandleWarpKey(Entity player) {
     }
     CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1);
     Hide(player);
-    playerHidden = true;
-    warpPending = true;
-    warpGivenAt = GameTime();
+    StepMemory& memory = Memory();
+    memory.playerHidden = true;
+    memory.warpPending = true;
+    memory.warpGivenAt = GameTime();
     // The next frame finds the player in the seat and seats the driver figure.
     CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, ActiveVehicle.vehicle, kDriverSeat);
 }
@@ -175,6 +168,7 @@ void HandleWarpKey(Entity player) {
 
 void UpdateDriverSeat() {
     ActiveVehicleRecord& v = ActiveVehicle;
+    StepMemory& memory = Memory();
     // Asked for only when needed: with no vehicle and no driver, the step makes no call.
     Entity player = 0;
     if (v.vehicle != 0) {
@@ -194,23 +188,23 @@ void UpdateDriverSeat() {
     }
     // A warp the game has not taken up yet keeps the player hidden for a moment; one it
     // refused shows them again.
-    if (warpPending && !v.driverSeated) {
+    if (memory.warpPending && !v.driverSeated) {
         if (v.vehicle != 0 &&
-            GameTimeSince(warpGivenAt) < static_cast<std::uint32_t>(kWarpGraceMs)) {
+            GameTimeSince(memory.warpGivenAt) < static_cast<std::uint32_t>(kWarpGraceMs)) {
             return;
         }
-        warpPending = false;
+        memory.warpPending = false;
         if (v.vehicle != 0) {
-            Say("the game did not seat the player in \"" + v.name + "\"");
+            Report("the game did not seat the player in \"" + v.name + "\"");
         }
     }
     // The game shows the player again whenever it sees fit (on entering, after a cut), so
     // the hiding is renewed every seated frame.
     if (v.driverSeated && !v.driverFigureFailed) {
         Hide(player != 0 ? player : PlayerPed());
-    } else if (playerHidden) {
-        SetVisible(player != 0 ? player : PlayerPed(), true);
-        playerHidden = false;
+    } else if (memory.playerHidden) {
+        SetEntityVisible(player != 0 ? player : PlayerPed(), true);
+        memory.playerHidden = false;
     }
 }
 
@@ -239,6 +233,6 @@ void UpdateHorseAttach() {
         CallNative<Native::DETACH_ENTITY>(horse, 1, 1);
         const Vector3 at = GetEntityPosition(player, 1);
         SetEntityPosition(horse, at.x, at.y - kHorseSetDownDistance, at.z);
-        SetVisible(horse, true);
+        SetEntityVisible(horse, true);
     }
 }

@@ -32,12 +32,8 @@ constexpr float kIconHeading = 0.1f;
 constexpr int kDim = 126;  // the red of the text and of a stopped engine's icon, and its green
 
 // Only cars and bikes carry exhaust markers and headlights of their own.
-bool HasSmokeAndLights(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
-}
-
-void SetVisible(Entity entity, bool visible) {
-    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
+bool HasSmokeAndLights(VehicleKind kind) {
+    return KindRow(kind).smokeAndLights;
 }
 
 void StopSmoke(VehicleManager& m) {
@@ -53,9 +49,9 @@ void SwitchOff(Entity vehicle) {
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 0, 0);
     m.exhaustSmokeOn = false;
     StopSmoke(m);
-    if (HasSmokeAndLights(v.type)) {
+    if (HasSmokeAndLights(v.kind)) {
         for (Entity light : v.headlights) {
-            SetVisible(light, false);
+            SetEntityVisible(light, false);
         }
     }
 }
@@ -67,7 +63,7 @@ bool SwitchOn(Entity vehicle) {
     VehicleManager& m = vehicleManager;
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 1, 1);
     m.exhaustSmokeOn = true;
-    if (HasSmokeAndLights(v.type)) {
+    if (HasSmokeAndLights(v.kind)) {
         const std::uint32_t generation = v.generation;
         const Hash asset = HashName(m.exhaustAsset.c_str());
         AssetWait loaded = AssetWait::Loaded;
@@ -97,7 +93,7 @@ bool SwitchOn(Entity vehicle) {
                 0.0f, kSmokeScale, 0, 0, 0));
         }
         for (Entity light : v.headlights) {
-            SetVisible(light, true);
+            SetEntityVisible(light, true);
         }
     }
     m.engineTogglePending = false;

@@ -24,10 +24,6 @@ constexpr float kBrakingFactor = 0.2857143f;
 constexpr float kBoatSpeedLimit = 100.0f;  // miles per hour
 constexpr float kBoatIncrement = 0.18f;    // metres per second, each frame
 
-bool IsGroundType(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike") || EqualsCString(type, "tank");
-}
-
 // Velocity plus `amount` times the forward direction, both read afresh: a second push in
 // the same frame must build on the first.
 void PushAlongForward(Entity vehicle, float amount) {
@@ -115,9 +111,14 @@ void UpdateGroundVehicle() {
         return;
     }
     const float mph = speed * kMilesPerHourPerMetrePerSecond;
-    if (IsGroundType(v.type)) {
-        DriveOnGround(v, speed, mph);
-    } else if (EqualsCString(v.type, "boat")) {
-        PushBoat(v, speed, mph);
+    switch (KindRow(v.kind).handling) {
+        case Handling::Ground:
+            DriveOnGround(v, speed, mph);
+            break;
+        case Handling::Boat:
+            PushBoat(v, speed, mph);
+            break;
+        case Handling::None:
+            break;
     }
 }

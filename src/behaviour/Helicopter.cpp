@@ -106,8 +106,9 @@ float StepToward(float value, float target, float step) {
 // the player in the seat; unseated, the lift keeps its value for the next seating.
 void UpdateHelicopter(VehicleManager& manager) {
     const ActiveVehicleRecord& v = ActiveVehicle;
-    const bool cargobob = EqualsCString(v.type, "cargobob");
-    if (!v.engineRunning || (!cargobob && !EqualsCString(v.type, "heli"))) {
+    const Flight flight = KindRow(v.kind).flight;
+    const bool cargobob = flight == Flight::Cargobob;
+    if (!v.engineRunning || (!cargobob && flight != Flight::Heli)) {
         return;
     }
     RunRotorStep(manager, CallNative<Native::GET_ENTITY_SPEED>(v.vehicle));

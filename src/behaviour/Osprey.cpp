@@ -107,7 +107,7 @@ void UpdateOsprey(VehicleManager& manager) {
     if (!v.driverSeated) {
         return;
     }
-    if (!EqualsCString(ReadString(v.name, "type"), "osprey")) {
+    if (KindRow(KindOfType(ReadString(v.name, "type"))).flight != Flight::Osprey) {
         return;
     }
     RunRotorStep(manager, CallNative<Native::GET_ENTITY_SPEED>(v.vehicle));

@@ -10,8 +10,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float propellerAngle = 0.0f;
-
 namespace {
 
 constexpr float kPropellerStep = 15.0f;  // degrees a frame, on top of the speed
@@ -55,8 +53,9 @@ void UpdatePlane() {
     if (!v.engineRunning) {
         return;
     }
-    const bool propellers = EqualsCString(v.type, "plane");
-    if (!propellers && !EqualsCString(v.type, "jet")) {
+    const Flight flight = KindRow(v.kind).flight;
+    const bool propellers = flight == Flight::Plane;
+    if (!propellers && flight != Flight::Jet) {
         return;
     }
     if (!CallNative<Native::DOES_ENTITY_EXIST>(v.vehicle)) {

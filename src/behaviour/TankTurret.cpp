@@ -9,9 +9,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-float turretYaw = 0.0f;
-bool cannonLatch = false;
-
 namespace {
 
 constexpr float kTurretSmoothing = 0.088f;  // of the remaining angle, each frame
@@ -65,7 +62,7 @@ void UpdateTankTurret() {
     }
     // Read every frame, as the configuration is the word on what this vehicle is. A missing
     // or mistyped type skips the whole frame before the turret moves or the cannon fires.
-    if (!EqualsCString(ReadString(v.name, "type"), "tank")) {
+    if (!KindRow(KindOfType(ReadString(v.name, "type"))).cannonTurret) {
         return;
     }
 

@@ -7,8 +7,6 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-bool weaponLatch = false;
-
 namespace {
 
 struct Weapon {

@@ -14,10 +14,8 @@
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
-// Both carry over from one vehicle to the next: a new car starts with the last one's wheel
-// turn and steering.
-float wheelSpin = 0.0f;   // degrees about the axle, within [0, 360)
-float steerAngle = 0.0f;  // degrees, smoothed towards the steering target
+// The spin and the steering (wheelSpin, steerAngle) carry over from one vehicle to the next: a
+// new car starts with the last one's wheel turn and steering.
 
 namespace {
 
@@ -43,8 +41,8 @@ Suspension ReadSuspension(const std::string& vehicle, const char* distance, cons
     return s;
 }
 
-bool HasWheels(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
+bool HasWheels(VehicleKind kind) {
+    return KindRow(kind).wheels;
 }
 
 // Moves the wheel's z offset by how far the wheel is from its wanted height, within the
@@ -85,11 +83,11 @@ void PlaceWheels(const ActiveVehicleRecord& v, const std::vector<Entity>& wheels
 
 }  // namespace
 
-// The test is on the type alone: after a removal the type stays while the lists are empty,
+// The test is on the kind alone: after a removal the kind stays while the lists are empty,
 // and the keys are still read.
 void UpdateWheels() {
     ActiveVehicleRecord& v = ActiveVehicle;
-    if (!HasWheels(v.type)) {
+    if (!HasWheels(v.kind)) {
         return;
     }
     // Every key before anything moves, so a mistake in the entry skips the whole frame and
@@ -132,7 +130,7 @@ void UpdateWheels() {
 // Imposed every frame, so a change of the setting shows at once.
 void UpdateWheelVisibility() {
     const ActiveVehicleRecord& v = ActiveVehicle;
-    if (v.vehicle == 0 || !HasWheels(v.type)) {
+    if (v.vehicle == 0 || !HasWheels(v.kind)) {
         return;
     }
     const int visible = hoverCar ? 0 : 1;

@@ -4,12 +4,10 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <set>
 #include <string_view>
 
 #include "runtime/Log.h"
-
-nlohmann::json VehicleConfig;
+#include "runtime/PluginState.h"
 
 namespace {
 
@@ -194,8 +192,7 @@ std::size_t ReadArrayLength(std::string_view vehicle, std::string_view key) {
 }
 
 void ReportConfigError(const std::string& line) {
-    static std::set<std::string> reported;
-    if (reported.insert(line).second) {
+    if (Plugin().reported.configErrors.insert(line).second) {
         LogLine(std::cerr, line);
     }
 }

@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-extern nlohmann::json VehicleConfig;
+// A member of the plug-in's one record (runtime/PluginState.h).
+extern nlohmann::json& VehicleConfig;
 
 constexpr const char kVehicleConfigFile[] = "vehicleconfig.json";
 

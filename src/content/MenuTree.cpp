@@ -19,6 +19,8 @@ struct VehicleTypePage {
     const char* subtitle;
     const char* rowLabel;
     const char* rowDescription;
+    // The description every vehicle's row on the page shares; null: "Spawn " and its name.
+    const char* vehicleDescription = nullptr;
 };
 
 constexpr VehicleTypePage kVehicleTypePages[] = {
@@ -27,14 +29,12 @@ constexpr VehicleTypePage kVehicleTypePages[] = {
     {7, "plane", "PLANE", "Spawn a plane", "Plane", "Spawn a plane"},
     {8, "jet", "JET", "Spawn a jet", "Jet", "Spawn a jet"},
     {9, "heli", "HELI", "Spawn a helicopter", "Heli", "Spawn a helicopter"},
-    {10, "osprey", "OSPREY", "Brambleton Approved", "Osprey", "Spawn an osprey"},
+    {10, "osprey", "OSPREY", "Brambleton Approved", "Osprey", "Spawn an osprey",
+     "Tilt-rotor: hovers, then swings into forward flight"},
     {11, "cargobob", "CARGOBOB", "Spawn a cargobob", "Cargobob", "Spawn a cargobob"},
     {12, "boat", "BOAT", "Spawn a boat", "Boat", "Spawn a boat"},
     {13, "tank", "TANK", "Spawn a tank", "Tank", "Spawn a tank"},
 };
-
-// Every osprey row shares one description rather than naming the vehicle.
-constexpr const char kOspreyDescription[] = "Tilt-rotor: hovers, then swings into forward flight";
 
 void SelectVehicle(const std::string& name) {
     LogLine(std::cout, "Vehicle selected: " + name);
@@ -63,7 +63,7 @@ void BuildSpawnPage(Submenu* page) {
     }
 }
 
-void BuildVehicleTypePage(Submenu* page, const char* type) {
+void BuildVehicleTypePage(Submenu* page, const VehicleTypePage& type) {
     // A malformed "Config" or "Vehicles" leaves this page empty; the line is written once
     // however many pages meet it.
     TryConfigRead([&] {
@@ -74,11 +74,11 @@ void BuildVehicleTypePage(Submenu* page, const char* type) {
                                   "; it is not listed");
                 continue;
             }
-            if (entry["type"] != type) {
+            if (entry["type"] != type.type) {
                 continue;
             }
             const std::string description =
-                std::string(type) == "osprey" ? kOspreyDescription : "Spawn " + name;
+                type.vehicleDescription != nullptr ? type.vehicleDescription : "Spawn " + name;
             page->AddOption(name, description, [name = name] { SelectVehicle(name); });
         }
     });
@@ -95,6 +95,6 @@ void InitializeMenu() {
     menu.AddSubmenu("SPAWN VEHICLE", "Choose a vehicle type", 1, BuildSpawnPage);
     for (const VehicleTypePage& type : kVehicleTypePages) {
         menu.AddSubmenu(type.title, type.subtitle, type.id,
-                        [type = type.type](Submenu* page) { BuildVehicleTypePage(page, type); });
+                        [&type](Submenu* page) { BuildVehicleTypePage(page, type); });
     }
 }

@@ -2,11 +2,14 @@
 
 #include "platform/Host.h"
 #include "platform/Native.h"
+#include "runtime/PluginState.h"
 #include "runtime/Routines.h"
 
-float screenWidth = static_cast<float>(host::GetSystemMetrics(host::kMetricScreenWidth));
-float screenHeight = static_cast<float>(host::GetSystemMetrics(host::kMetricScreenHeight));
-float rowHeight = 0.05f * screenHeight;
+ScreenMetrics::ScreenMetrics()
+    : width(static_cast<float>(host::GetSystemMetrics(host::kMetricScreenWidth))),
+      height(static_cast<float>(host::GetSystemMetrics(host::kMetricScreenHeight))),
+      rowHeight(0.05f * height),
+      gameWindowWidth(host::GetSystemMetrics(host::kMetricScreenWidth)) {}
 
 const char* const FontTable[kFontCount] = {
     "body",        "body1",
@@ -26,9 +29,6 @@ namespace {
 const char kTextFormatTemplate[] =
     "<TEXTFORMAT RIGHTMARGIN='%s'><P ALIGN='%s'><FONT FACE='$%s' LETTERSPACING='%s' "
     "SIZE='%s'>~s~%s</FONT></P><TEXTFORMAT>";
-
-// Read on the first draw, not at load, as the game window may not have its size yet.
-int drawTextScreenWidth = -1;
 
 const char* AlignmentWord(int justification) {
     switch (justification) {
@@ -51,6 +51,7 @@ void DrawSprite(const char* dictionary, const char* texture, float x, float y, f
 
 std::string FormatTextMarkup(const std::string& text, int font, int justification, int size,
                              float x, int letterSpacing) {
+    int& drawTextScreenWidth = Plugin().screen.drawTextScreenWidth;
     if (drawTextScreenWidth == -1) {
         drawTextScreenWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
     }

@@ -1,11 +1,29 @@
 // Screen metrics and the two drawing helpers every HUD element goes through.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-extern float screenWidth;   // primary screen width, pixels
-extern float screenHeight;  // primary screen height, pixels
-extern float rowHeight;     // menu row pitch: 5% of the screen height
+// What the plug-in knows of the screen and the game window, in pixels. Made as a load makes it:
+// the primary screen asked for at once, the game window measured once the menu routine starts
+// (MeasureGameWindow), the text scale's screen width on the first text drawn.
+struct ScreenMetrics {
+    ScreenMetrics();
+
+    float width;      // primary screen width
+    float height;     // primary screen height
+    float rowHeight;  // menu row pitch: 5% of the screen height
+    // The game window's width: the primary screen width until the window is measured.
+    std::int32_t gameWindowWidth;
+    // Read on the first draw, not at load, as the game window may not have its size yet; -1
+    // until then.
+    int drawTextScreenWidth = -1;
+};
+
+// Members of the plug-in's one record (runtime/PluginState.h).
+extern float& screenWidth;
+extern float& screenHeight;
+extern float& rowHeight;
 
 constexpr int kFontCount = 18;
 extern const char* const FontTable[kFontCount];

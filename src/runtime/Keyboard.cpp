@@ -2,8 +2,6 @@
 
 #include "platform/Host.h"
 
-KeyRecord KeyboardState[kKeyCount] = {};
-
 void OnKeyboardMessage(std::uint32_t key, std::uint16_t /*repeats*/, std::uint8_t /*scanCode*/,
                        std::int32_t /*isExtended*/, std::int32_t isWithAlt,
                        std::int32_t wasDownBefore, std::int32_t isUpNow) {

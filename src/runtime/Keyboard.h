@@ -30,7 +30,8 @@ constexpr int kKeyCount = 255;
 constexpr std::uint32_t VK_SHIFT = 16;
 constexpr std::uint32_t VK_F7 = 118;
 
-extern KeyRecord KeyboardState[kKeyCount];
+// A member of the plug-in's one record (runtime/PluginState.h).
+extern KeyRecord (&KeyboardState)[kKeyCount];
 
 void OnKeyboardMessage(std::uint32_t key, std::uint16_t repeats, std::uint8_t scanCode,
                        std::int32_t isExtended, std::int32_t isWithAlt, std::int32_t wasDownBefore,

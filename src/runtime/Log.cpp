@@ -1,22 +1,14 @@
 #include "runtime/Log.h"
 
-#include <fstream>
+#include "runtime/PluginState.h"
 
 namespace {
-
-// The entry and the two routines write lines, and never at the same time, so one plain
-// record serves them all.
-struct LogFileState {
-    std::ofstream file;
-    std::size_t written = 0;
-    bool full = false;
-};
-LogFileState logFile;
 
 constexpr char kFullNote[] =
     "AddonVehicles.log is full (1 MiB); later lines go only to standard output and error";
 
 void WriteToFile(const std::string& text) {
+    LogFileState& logFile = Plugin().log;
     if (!logFile.file.is_open() || logFile.full) {
         return;
     }
@@ -35,11 +27,13 @@ void WriteToFile(const std::string& text) {
 
 void StartLog() {
     StopLog();
+    LogFileState& logFile = Plugin().log;
     // Binary, so that the bytes counted are the bytes written on every platform.
     logFile.file.open(kLogFile, std::ios::out | std::ios::trunc | std::ios::binary);
 }
 
 void StopLog() {
+    LogFileState& logFile = Plugin().log;
     if (logFile.file.is_open()) {
         logFile.file.close();
     }

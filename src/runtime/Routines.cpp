@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <iostream>
-#include <set>
 #include <string>
 
 #include "audio/EngineSound.h"
@@ -14,25 +13,17 @@
 #include "platform/Host.h"
 #include "platform/Native.h"
 #include "runtime/Log.h"
+#include "runtime/PluginState.h"
 #include "vehicle/VehicleState.h"
 
-std::int32_t gameWindowWidth = host::GetSystemMetrics(host::kMetricScreenWidth);
-std::unique_ptr<MenuController> menuController;
-
 namespace {
-
-// Set while an exception unwinds out of the host's wait inside a step: that is the host
-// ending the routine, which the step guard must let through. Both routines share it, but
-// only one runs at a time and the guard reads it before anything else can run.
-bool hostUnwinding = false;
 
 void ReportStepError(const char* step, const char* error) noexcept {
     // Reporting must not throw from inside the guard's handler; a line lost to a failed
     // allocation is the lesser harm.
     try {
-        static std::set<std::string> reported;
         std::string line = std::string("AddonVehicles: step ") + step + " failed: " + error;
-        if (reported.insert(line).second) {
+        if (Plugin().reported.stepErrors.insert(line).second) {
             LogLine(std::cerr, line);
         }
     } catch (...) {
@@ -45,6 +36,10 @@ void RunRoutineStep(const char* step, void (*body)()) {
     try {
         body();
     } catch (...) {
+        // Set while an exception unwinds out of the host's wait inside a step: that is the
+        // host ending the routine, which the guard must let through. Both routines share it,
+        // but only one runs at a time and the guard reads it before anything else can run.
+        bool& hostUnwinding = Plugin().hostUnwinding;
         if (hostUnwinding) {
             hostUnwinding = false;
             throw;
@@ -75,7 +70,7 @@ void StepWait(std::uint32_t milliseconds) {
     try {
         host::scriptWait(milliseconds);
     } catch (...) {
-        hostUnwinding = true;
+        Plugin().hostUnwinding = true;
         throw;
     }
 }

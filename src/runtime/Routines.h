@@ -40,8 +40,9 @@ AssetWait WaitForAsset(const std::function<bool()>& ready, const std::function<b
 // Finds the game window and keeps its width in gameWindowWidth.
 void MeasureGameWindow();
 
-// Game window width in pixels: the primary screen width until the window is measured.
-extern std::int32_t gameWindowWidth;
+// Game window width in pixels: the primary screen width until the window is measured. A
+// member of the plug-in's one record (runtime/PluginState.h), as is the menu.
+extern std::int32_t& gameWindowWidth;
 
 // The single menu, empty until the menu routine starts.
-extern std::unique_ptr<MenuController> menuController;
+extern std::unique_ptr<MenuController>& menuController;

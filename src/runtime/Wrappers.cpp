@@ -26,6 +26,10 @@ void SetEntityRotation(Entity entity, float x, float y, float z) {
     CallNative<Native::SET_ENTITY_ROTATION>(entity, x, y, z, 2, 1);
 }
 
+void SetEntityVisible(Entity entity, bool visible) {
+    CallNative<Native::SET_ENTITY_VISIBLE>(entity, visible ? 1 : 0);
+}
+
 void AttachEntity(Entity entity, Entity target, float x, float y, float z, float rx, float ry,
                   float rz) {
     CallNative<Native::ATTACH_ENTITY_TO_ENTITY>(entity, target, 0, x, y, z, rx, ry, rz, 0, 1, 1, 0,

@@ -18,6 +18,7 @@ constexpr float kMilesPerHourPerMetrePerSecond = 2.23694f;
 Vector3 GetEntityPosition(Entity entity, int flag);
 void SetEntityPosition(Entity entity, float x, float y, float z);
 void SetEntityRotation(Entity entity, float x, float y, float z);
+void SetEntityVisible(Entity entity, bool visible);
 void AttachEntity(Entity entity, Entity target, float x, float y, float z, float rx, float ry,
                   float rz);
 void ApplyForce(Entity entity, float force);

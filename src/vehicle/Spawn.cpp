@@ -1,5 +1,6 @@
 // Spawning: a hidden base game vehicle, which the game drives and simulates, carries the
-// visible body prop and the type's parts, beside the player.
+// visible body prop and the type's parts, beside the player. What a type is made of and when
+// the player is seated is its kind's row (vehicle/VehicleKinds.cpp).
 #include <vector>
 
 #include "content/Settings.h"
@@ -33,22 +34,17 @@ void ShowHelpText(const char* text) {
     CallNative<Native::UILOG_CLEAR_CACHED_OBJECTIVE>();
 }
 
-bool IsGroundType(const std::string& type) {
-    return EqualsCString(type, "car") || EqualsCString(type, "bike");
-}
-
-// Cars, bikes and tanks ride on a land vehicle; everything else on a steam boat, whose
-// handling the flight and boat steps replace.
-std::string BaseModel(const std::string& type) {
-    if (IsGroundType(type) || EqualsCString(type, "tank")) {
+std::string BaseModel(BaseVehicle base) {
+    if (base == BaseVehicle::Land) {
         return ReadConfigBool("AltHandling") ? "buggy01" : "coach4";
     }
     return "boatsteam02x";
 }
 
-void CreateBase(const std::string& vehicle, Vector3 bodyOffset, const Vector3& bodyRotation) {
+void CreateBase(const std::string& vehicle, const VehicleKindRow& kind, Vector3 bodyOffset,
+                const Vector3& bodyRotation) {
     ActiveVehicleRecord& v = ActiveVehicle;
-    const std::string model = BaseModel(v.type);
+    const std::string model = BaseModel(kind.base);
     WaitForModel(vehicle, model);
     const float heading = PlayerHeading();
     v.vehicle = CreateBaseVehicle(vehicle, model, BesidePlayer(), heading);
@@ -56,7 +52,7 @@ void CreateBase(const std::string& vehicle, Vector3 bodyOffset, const Vector3& b
     Hide(v.vehicle);
     // On the alternative base vehicle a car's or bike's body rides higher; a tank's body
     // keeps its configured height on either base.
-    if (IsGroundType(v.type) && ReadConfigBool("AltHandling")) {
+    if (kind.bodyLiftOnAltBase && ReadConfigBool("AltHandling")) {
         bodyOffset.z += kAltHandlingBodyLift;
     }
     Attach(v.bodyObject, v.vehicle, bodyOffset, bodyRotation);
@@ -71,6 +67,22 @@ void SeatPlayer() {
 void RefuseBoatOnLand() {
     ShowHelpText(kBoatOnLandText);
     DeleteIfOurs(ActiveVehicle.bodyObject);
+}
+
+// The base vehicle under the body, the kind's parts, and the player seated where the kind
+// says: a cargobob's row never seats them, whatever Spawn In Vehicle says.
+void BuildOnBase(const std::string& name, const VehicleKindRow& kind, const Vector3& bodyOffset,
+                 const Vector3& bodyRotation) {
+    CreateBase(name, kind, bodyOffset, bodyRotation);
+    if (kind.seat == SeatAtSpawn::BeforeParts) {
+        SeatPlayer();
+    }
+    if (kind.buildParts != nullptr) {
+        kind.buildParts(name);
+    }
+    if (kind.seat == SeatAtSpawn::AfterParts) {
+        SeatPlayer();
+    }
 }
 
 void BuildVehicle(const std::string& name) {
@@ -97,47 +109,19 @@ void BuildVehicle(const std::string& name) {
     v.bodyObject = CreateProp(name, objectModel, BesidePlayer());
 
     v.name = name;
-    v.type = ReadString(name, "type");
+    v.kind = KindOfType(ReadString(name, "type"));
     v.soundType = ReadString(name, "soundType");
     v.weaponType = HasKey(name, "weaponType") ? ReadString(name, "weaponType") : "none";
 
-    const std::string& type = v.type;
-    if (IsGroundType(type)) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        BuildGroundParts(name);
-        SeatPlayer();
-    } else if (EqualsCString(type, "boat")) {
-        if (PlayerInWater()) {
-            CreateBase(name, bodyOffset, bodyRotation);
-            SeatPlayer();
-        } else {
+    // A type that names no kind leaves the body standing alone, with no base vehicle.
+    const VehicleKindRow& kind = KindRow(v.kind);
+    if (kind.base != BaseVehicle::None) {
+        if (kind.needsWater && !PlayerInWater()) {
             RefuseBoatOnLand();
+        } else {
+            BuildOnBase(name, kind, bodyOffset, bodyRotation);
         }
-    } else if (EqualsCString(type, "jet")) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        SeatPlayer();
-    } else if (EqualsCString(type, "plane")) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        SeatPlayer();
-        BuildPropeller(name);
-    } else if (EqualsCString(type, "heli")) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        SeatPlayer();
-        BuildHelicopterRotors(name);
-    } else if (EqualsCString(type, "cargobob")) {
-        // The spawn never seats the player in a cargobob, whatever Spawn In Vehicle says.
-        CreateBase(name, bodyOffset, bodyRotation);
-        BuildCargobobParts(name);
-    } else if (EqualsCString(type, "osprey")) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        SeatPlayer();
-        BuildOspreyParts(name);
-    } else if (EqualsCString(type, "tank")) {
-        CreateBase(name, bodyOffset, bodyRotation);
-        BuildTankTurret(name);
-        SeatPlayer();
     }
-    // Any other type leaves the body standing alone, with no base vehicle.
 
     if (menuController) {
         menuController->GoToRootPage();

@@ -2,9 +2,6 @@
 
 #include <cstddef>
 
-ActiveVehicleRecord ActiveVehicle;
-VehicleManager vehicleManager;
-
 namespace {
 
 // Drops what the visitor does not keep from a list, with the elements of the paired lists

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/Native.h"
+#include "vehicle/VehicleKinds.h"
 
 struct ActiveVehicleRecord {
-    // From the vehicle's entry; kept after removal until the next spawn replaces them.
+    // From the vehicle's entry; kept after removal until the next spawn replaces them. The
+    // kind is what the entry's "type" named when it was spawned.
     std::string name;
-    std::string type;
+    VehicleKind kind = VehicleKind::Unknown;
     std::string soundType;
     std::string weaponType;
 
@@ -135,8 +137,9 @@ struct VehicleManager {
     float cameraDistance = 1.0f;
 };
 
-extern ActiveVehicleRecord ActiveVehicle;
-extern VehicleManager vehicleManager;
+// Both live in the plug-in's one record (runtime/PluginState.h).
+extern ActiveVehicleRecord& ActiveVehicle;
+extern VehicleManager& vehicleManager;
 
 // Whether no removal has begun since `generation` was read from the record: a step that
 // waited is still working on the same vehicle.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "StandinSession.h"
 #include "platform/Native.h"
-#include "unit/UnitSession.h"
 #include "world/Events.h"
 #include "world/Seats.h"
 #include "world/World.h"
@@ -17,7 +17,7 @@ using standin::EntityKind;
 using standin::GameEntity;
 using standin::Vec3;
 
-class GameEvents : public test::UnitSession {
+class GameEvents : public test::StandinSession {
 protected:
     standin::World& world() { return session->world(); }
     GameEntity& Get(Entity handle) { return *world().entities.Find(handle); }

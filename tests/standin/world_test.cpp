@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "StandinSession.h"
 #include "platform/Native.h"
-#include "unit/UnitSession.h"
 #include "world/Drag.h"
 #include "world/Events.h"
 #include "world/Seats.h"
@@ -106,7 +106,7 @@ TEST(RotationConvention, AnglesComeBackFromTheirMatrixInEveryOrder) {
 
 // --- Entities driven through the natives ------------------------------------------------
 
-class World : public test::UnitSession {
+class World : public test::StandinSession {
 protected:
     static int StartLineTest(const Vector3& from, const Vector3& to, Entity ignored) {
         return CallNative<Native::START_EXPENSIVE_SYNCHRONOUS_SHAPE_TEST_LOS_PROBE>(

@@ -15,16 +15,10 @@ class FlightSession : public UnitSession {
 protected:
     void SetUp() override {
         UnitSession::SetUp();
-        ActiveVehicle = ActiveVehicleRecord{};
         ActiveVehicle.vehicle = Make(standin::EntityKind::Vehicle, "boatsteam02x");
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        UnitSession::TearDown();
-    }
-
     Entity Make(standin::EntityKind kind, const char* model) {
         return World().entities.Create(kind, standin::HashOfName(model), {}).handle;
     }

@@ -1,32 +1,23 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "host/Session.h"
-#include "platform/Native.h"
+#include "StandinSession.h"
+#include "runtime/PluginState.h"
 
 namespace test {
 
-// The plug-in's functions called straight from the test, the stand-in answering them.
-class UnitSession : public ::testing::Test {
+// The plug-in's functions called straight from the test, the stand-in answering them. Each
+// test starts from the plug-in as a fresh load leaves it (the screen measured in this test's
+// world), and leaves it so.
+class UnitSession : public StandinSession {
 protected:
     void SetUp() override {
-        session = std::make_unique<standin::Session>();
-        session->world().allowCallsOutsideRoutines = true;
+        StandinSession::SetUp();
+        ResetPluginState();
     }
     void TearDown() override {
-        EXPECT_TRUE(session->Failures().empty());
-        session.reset();
+        ResetPluginState();
+        StandinSession::TearDown();
     }
-    const standin::NativeCallRecord& LastCall(std::uint64_t hash) const {
-        const auto calls = session->CallsTo(hash);
-        EXPECT_FALSE(calls.empty());
-        return *calls.back();
-    }
-
-    std::unique_ptr<standin::Session> session;
 };
 
 }  // namespace test

@@ -23,14 +23,6 @@ static_assert(std::is_invocable_v<decltype(&host::StartVoice), host::AudioSource
 
 class StartingAudio : public UnitSession {
 protected:
-    void SetUp() override {
-        UnitSession::SetUp();
-        EngineSound = EngineSoundState{};
-    }
-    void TearDown() override {
-        EngineSound = EngineSoundState{};
-        UnitSession::TearDown();
-    }
     standin::AudioRecord& audio() { return session->world().audio; }
 };
 
@@ -93,7 +85,7 @@ TEST_F(StartingAudio, ALaterLoadReusesTheEngineAndEndsWhatTheLastOneLeftPlaying)
     ASSERT_EQ(audio().LiveAudioData(), 1u);
     const host::AudioEngine engine = EngineSound.xaudio;
 
-    EngineSound = EngineSoundState{};
+    ResetPluginState();
     StartAudio();
     EXPECT_EQ(EngineSound.xaudio, engine);
     EXPECT_EQ(audio().engines.size(), 1u);
@@ -107,7 +99,7 @@ TEST_F(StartingAudio, ALaterLoadTriesTheMasteringVoiceAgain) {
     StartAudio();
     ASSERT_EQ(EngineSound.masteringVoice, nullptr);
     audio().masteringVoiceResult = 0;
-    EngineSound = EngineSoundState{};
+    ResetPluginState();
     StartAudio();
     EXPECT_NE(EngineSound.masteringVoice, nullptr);
     EXPECT_EQ(audio().engines.size(), 1u);

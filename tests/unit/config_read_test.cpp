@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "config/VehicleConfig.h"
+#include "runtime/PluginState.h"
 
 namespace unit_config_read {
 
@@ -18,7 +19,7 @@ protected:
                          "frontWheelOffsets": [{"x": 1, "y": 2, "z": 3}, {"y": 2, "z": 3}]},
             "Broken": "not an entry"}}})");
     }
-    void TearDown() override { VehicleConfig = nullptr; }
+    void TearDown() override { ResetPluginState(); }
 
     // The message of the error a read throws, or "" when it succeeds.
     template <class Read>

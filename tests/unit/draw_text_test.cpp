@@ -7,10 +7,6 @@ namespace unit_draw_text {
 
 class DrawTextTest : public UnitSession {
 protected:
-    void TearDown() override {
-        gameWindowWidth = 1920;
-        UnitSession::TearDown();
-    }
     std::string Markup() const {
         return LastCall(static_cast<std::uint64_t>(Native::VAR_STRING)).Arguments()[2];
     }

@@ -37,11 +37,10 @@ protected:
         UnitSession::SetUp();
         VehicleConfig = nlohmann::json::parse(R"({"Config": {"AltHandling": false,
             "Vehicles": {"Rig": {"type": "car", "topSpeed": 60, "accelMultiplier": 0.7}}}})");
-        ActiveVehicle = ActiveVehicleRecord{};
         GameEntity& base = World().entities.Create(EntityKind::Vehicle, HashOfName("coach4"), {});
         ActiveVehicle.vehicle = base.handle;
         ActiveVehicle.name = "Rig";
-        ActiveVehicle.type = "car";
+        ActiveVehicle.kind = VehicleKind::Car;
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
         for (int i = 0; i < 2; ++i) {
@@ -50,12 +49,6 @@ protected:
             ActiveVehicle.brakelights.push_back(light.handle);
         }
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        VehicleConfig = nullptr;
-        UnitSession::TearDown();
-    }
-
     standin::World& World() { return session->world(); }
     GameEntity& Base() { return *World().entities.Find(ActiveVehicle.vehicle); }
     Vec3 Forward() { return standin::ToVec3(World().entities.WorldPose(Base()).Forward()); }
@@ -116,7 +109,7 @@ class GroundDrive : public GroundStep, public ::testing::WithParamInterface<Driv
 
 TEST_P(GroundDrive, PushesAndSwitchesTheBrakeLights) {
     const DriveCase& c = GetParam();
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     ActiveVehicle.driverSeated = c.seated;
     ActiveVehicle.engineRunning = c.engine;
     VehicleConfig["Config"]["AltHandling"] = c.altHandling;
@@ -270,7 +263,7 @@ class GroundAsks : public GroundStep, public ::testing::WithParamInterface<AskCa
 
 TEST_P(GroundAsks, OnlyWhatDecides) {
     const AskCase& c = GetParam();
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     VehicleConfig["Config"]["AltHandling"] = c.altHandling;
     for (const char* control : c.held) {
         Hold(control);

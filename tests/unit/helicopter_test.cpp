@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         FlightSession::SetUp();
         ActiveVehicleRecord& v = ActiveVehicle;
-        v.type = "heli";
+        v.kind = VehicleKind::Heli;
         v.topBlades = {MakeProp()};
         v.topBladeOffsets = {Point(0.0f, 0.2f, 2.4f)};
         v.rearBlades = {MakeProp()};
@@ -32,7 +32,7 @@ protected:
     }
     void MakeCargobob() {
         ActiveVehicleRecord& v = ActiveVehicle;
-        v.type = "cargobob";
+        v.kind = VehicleKind::Cargobob;
         v.topBlades.clear();
         v.rearBlades.clear();
         v.cargobobFrontBlade = MakeProp();
@@ -230,7 +230,7 @@ struct HeliIdleCase {
 class HelicopterIdle : public Helicopter, public ::testing::WithParamInterface<HeliIdleCase> {};
 
 TEST_P(HelicopterIdle, NothingSpinsOrMoves) {
-    ActiveVehicle.type = GetParam().type;
+    ActiveVehicle.kind = KindOfType(GetParam().type);
     ActiveVehicle.engineRunning = GetParam().engineRunning;
     Frame({"INPUT_SPRINT", "INPUT_MOVE_LEFT_ONLY"});
     EXPECT_EQ(manager.rotorSpeed, 0.0f);
@@ -306,7 +306,7 @@ TEST_F(CargoDoor, ASecondPressReversesItFromWhereItStands) {
 }
 
 TEST_F(CargoDoor, AHelicopterHasNoDoorToSwing) {
-    ActiveVehicle.type = "heli";
+    ActiveVehicle.kind = VehicleKind::Heli;
     Frame({}, {"INPUT_ATTACK"});
     EXPECT_FALSE(manager.doorOpen);
     EXPECT_NE(Find(ActiveVehicle.cargobobDoor).attachedTo, ActiveVehicle.vehicle);

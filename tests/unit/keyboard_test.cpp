@@ -4,15 +4,7 @@
 namespace test {
 namespace unit_keyboard {
 
-class Keyboard : public UnitSession {
-protected:
-    void SetUp() override {
-        UnitSession::SetUp();
-        for (KeyRecord& record : KeyboardState) {
-            ClearKeyRecord(record);
-        }
-    }
-};
+class Keyboard : public UnitSession {};
 
 TEST_F(Keyboard, ReleaseAfterPressLeavesOnlyTheRelease) {
     session->world().tick = 5000;

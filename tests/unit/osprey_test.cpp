@@ -34,7 +34,7 @@ protected:
         VehicleConfig = nlohmann::json::parse(kConfig);
         ActiveVehicleRecord& v = ActiveVehicle;
         v.name = "Kestrel";
-        v.type = "osprey";
+        v.kind = VehicleKind::Osprey;
         // The osprey flies whether the engine runs or not.
         v.engineRunning = false;
         v.ospreyLeftThruster = MakeProp();
@@ -48,10 +48,6 @@ protected:
         v.ospreyDoor = MakeProp();
         v.ospreyDoorOffset = Point(0.0f, -3.8f, 0.3f);
         Base().rotation = {3.0f, 10.0f, 20.0f};
-    }
-    void TearDown() override {
-        VehicleConfig = nullptr;
-        FlightSession::TearDown();
     }
     void Frame(const std::vector<const char*>& held, const std::vector<const char*>& pressed = {}) {
         Controls(held, pressed);
@@ -339,9 +335,7 @@ void PrintTo(const BrokenTypeCase& c, std::ostream* out) {
 class BrokenType : public ::testing::TestWithParam<BrokenTypeCase> {
 protected:
     void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        vehicleManager = VehicleManager{};
-        VehicleConfig = nullptr;
+        ResetPluginState();
         removeNow = false;
         removed = false;
     }
@@ -350,9 +344,8 @@ protected:
 TEST_P(BrokenType, SkipsTheStepWithOneLineAndRemovalStillWorks) {
     const BrokenTypeCase& c = GetParam();
     standin::Session session;
+    ResetPluginState();
     VehicleConfig = nlohmann::json::parse(kSpawnConfig);
-    ActiveVehicle = ActiveVehicleRecord{};
-    vehicleManager = VehicleManager{};
     host::scriptRegister(&fakeModule, MenuSide);
     host::scriptRegisterAdditionalThread(&fakeModule, VehicleSide);
     ASSERT_TRUE(session.RunUntil([] { return ActiveVehicle.driverSeated; }, 200));

@@ -14,12 +14,11 @@ class Plane : public FlightSession {
 protected:
     void SetUp() override {
         FlightSession::SetUp();
-        ActiveVehicle.type = "plane";
+        ActiveVehicle.kind = VehicleKind::Plane;
         propeller = MakeProp();
         ActiveVehicle.propellers = {propeller};
         ActiveVehicle.propellerOffsets = {Point(0.0f, 3.2f, 0.6f)};
         ActiveVehicle.propellerRotations = {Point(5.0f, 99.0f, 7.0f)};
-        propellerAngle = 0.0f;
         Base().rotation = {3.0f, 10.0f, 20.0f};
     }
     static Vector3 Point(float x, float y, float z) {
@@ -176,7 +175,7 @@ class PlaneIdle : public Plane, public ::testing::WithParamInterface<IdleCase> {
 
 TEST_P(PlaneIdle, NothingTurnsPushesOrSpins) {
     const IdleCase& c = GetParam();
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     ActiveVehicle.engineRunning = c.engineRunning;
     if (!c.vehicleExists) {
         World().entities.all.erase(ActiveVehicle.vehicle);
@@ -200,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaneIdle,
 
 // A jet flies as a plane but has no propeller, whatever its lists hold.
 TEST_F(Plane, AJetFliesWithoutPropellerWork) {
-    ActiveVehicle.type = "jet";
+    ActiveVehicle.kind = VehicleKind::Jet;
     Controls({"INPUT_SPRINT", "INPUT_MOVE_LEFT_ONLY"});
     UpdatePlane();
     EXPECT_FLOAT_EQ(propellerAngle, 0.0f);

@@ -51,13 +51,13 @@ TEST(SoundTypes, EachTypeNamesItsThreeClipsAndAnythingElseTheFallback) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.type + "\"");
-        EngineSound = EngineSoundState{};
+        ResetPluginState();
         SelectSoundFiles(row.type);
         EXPECT_EQ(EngineSound.idlePath, std::string("Kettlecoach\\") + row.idle + ".wav");
         EXPECT_EQ(EngineSound.startPath, std::string("Kettlecoach\\") + row.start + ".wav");
         EXPECT_EQ(EngineSound.stopPath, std::string("Kettlecoach\\") + row.stop + ".wav");
     }
-    EngineSound = EngineSoundState{};
+    ResetPluginState();
 }
 
 TEST(SoundRecord, StartsWithTheTuningAndNothingMade) {
@@ -243,12 +243,7 @@ class Clips : public WavFiles {
 protected:
     void SetUp() override {
         WavFiles::SetUp();
-        EngineSound = EngineSoundState{};
         StartAudio();
-    }
-    void TearDown() override {
-        EngineSound = EngineSoundState{};
-        WavFiles::TearDown();
     }
     void Frames(int count) { ASSERT_TRUE(session->RunFrames(count)); }
     standin::AudioVoiceRecord& Voice(std::size_t index) { return audio().voices.at(index); }

@@ -27,25 +27,14 @@ class SoundController : public UnitSession {
 protected:
     void SetUp() override {
         UnitSession::SetUp();
-        EngineSound = EngineSoundState{};
-        ActiveVehicle = ActiveVehicleRecord{};
-        revOffset = 0.0f;
-        playSounds = true;
         ActiveVehicle.vehicle =
             World()
                 .entities.Create(standin::EntityKind::Vehicle, standin::HashOfName("cart01"), {})
                 .handle;
-        ActiveVehicle.type = "car";
+        ActiveVehicle.kind = VehicleKind::Car;
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
         StartAudio();
-    }
-    void TearDown() override {
-        EngineSound = EngineSoundState{};
-        ActiveVehicle = ActiveVehicleRecord{};
-        revOffset = 0.0f;
-        playSounds = true;
-        UnitSession::TearDown();
     }
     standin::World& World() { return session->world(); }
     standin::AudioRecord& audio() { return World().audio; }
@@ -120,7 +109,7 @@ TEST_F(SoundController, TheIdleLoopFollowsDistanceSpeedAndThrottle) {
         SCOPED_TRACE(::testing::Message() << c.type << " at " << c.distance << " m, " << c.speed
                                           << " m/s, " << (c.throttle ? c.throttle : "-")
                                           << (c.seated ? ", seated" : ", not seated"));
-        ActiveVehicle.type = c.type;
+        ActiveVehicle.kind = KindOfType(c.type);
         ActiveVehicle.currentSpeed = c.speed;
         ActiveVehicle.driverSeated = c.seated;
         revOffset = c.revBefore;

@@ -35,29 +35,20 @@ protected:
         // Made as the plug-in's own, which removal deletes.
         entities.Find(vehicle)->scriptMade = true;
         entities.Find(top)->scriptMade = true;
-        ActiveVehicle = ActiveVehicleRecord();
         RecordCreated(vehicle, HashName("cart01"));
         RecordCreated(top, HashName("cart01"));
         ActiveVehicle.name = kTank;
-        ActiveVehicle.type = "tank";
+        ActiveVehicle.kind = VehicleKind::Tank;
         ActiveVehicle.vehicle = vehicle;
         ActiveVehicle.tankTop = top;
         ActiveVehicle.tankTopOffset.y = -0.3f;
         ActiveVehicle.tankTopOffset.z = 1.5f;
         ActiveVehicle.driverSeated = true;
-        turretYaw = 0.0f;
-        cannonLatch = false;
         // High above a level ground, looking level: a shot meets nothing unless a test puts
         // something in its way or tilts the camera down.
         session->world().camera.positionSet = true;
         session->world().camera.position = Vec3{0.0f, 0.0f, 10.0f};
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord();
-        VehicleConfig = nlohmann::json();
-        UnitSession::TearDown();
-    }
-
     // One vehicle entry named `name` whose "type" is the JSON text `type` (none if empty).
     void Configure(const std::string& name, const std::string& type) {
         const std::string entry = type.empty() ? "{}" : R"({"type": )" + type + "}";

@@ -26,17 +26,11 @@ protected:
         vehicle = session->world()
                       .entities.Create(EntityKind::Vehicle, HashName("coach4"), {0.0f, 0.0f, 10.0f})
                       .handle;
-        ActiveVehicle = ActiveVehicleRecord();
         ActiveVehicle.name = "Gunship";
-        ActiveVehicle.type = "jet";
+        ActiveVehicle.kind = VehicleKind::Jet;
         ActiveVehicle.weaponType = "a10";
         ActiveVehicle.vehicle = vehicle;
         ActiveVehicle.driverSeated = true;
-        weaponLatch = false;
-    }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord();
-        UnitSession::TearDown();
     }
 
     // One frame of the step, with INPUT_ATTACK held or not (as it was or not the frame before).
@@ -181,7 +175,7 @@ class WeaponArmed : public Weapons, public ::testing::WithParamInterface<ArmedCa
 TEST_P(WeaponArmed, FiresOnlyWithAGunAndADriver) {
     const ArmedCase& c = GetParam();
     ActiveVehicle.driverSeated = c.seated;
-    ActiveVehicle.type = c.type;
+    ActiveVehicle.kind = KindOfType(c.type);
     ActiveVehicle.weaponType = c.weaponType;
     Turn(-10.0f, 0.0f);
     weaponLatch = true;

@@ -37,13 +37,9 @@ protected:
               "frontSuspensionUpperLimit": -0.1,
               "rearDistanceToGrnd": 0, "rearSuspensionLowerLimit": -0.6,
               "rearSuspensionUpperLimit": -0.1}}}})");
-        ActiveVehicle = ActiveVehicleRecord{};
-        wheelSpin = 0.0f;
-        steerAngle = 0.0f;
-        hoverCar = false;
         ActiveVehicleRecord& v = ActiveVehicle;
         v.name = "Rig";
-        v.type = "car";
+        v.kind = VehicleKind::Car;
         // The base half a metre up, the body on it, so a wheel at z -0.5 is on the ground.
         v.vehicle = Make(EntityKind::Vehicle, "coach4", Vec3{0.0f, 0.0f, 0.5f});
         v.bodyObject = Make(EntityKind::Object, "buggy02", Vec3{});
@@ -62,15 +58,6 @@ protected:
         Player().inVehicle = v.vehicle;
         Player().vehicleSeat = -1;
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord{};
-        VehicleConfig = nullptr;
-        wheelSpin = 0.0f;
-        steerAngle = 0.0f;
-        hoverCar = false;
-        UnitSession::TearDown();
-    }
-
     standin::World& World() { return session->world(); }
     Entity Make(EntityKind kind, const char* model, Vec3 at) {
         return World().entities.Create(kind, HashOfName(model), at).handle;
@@ -295,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, WheelSteer, ::testing::ValuesIn(kSteerCases),
 class WheellessType : public WheelStep, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WheellessType, NeitherStepDoesAnything) {
-    ActiveVehicle.type = GetParam();
+    ActiveVehicle.kind = KindOfType(GetParam());
     Entry() = nlohmann::json::object();
     wheelSpin = 40.0f;
     steerAngle = 5.0f;

@@ -1,0 +1,54 @@
+#include "runtime/PluginState.h"
+
+#include <new>
+
+#include "config/VehicleConfig.h"
+#include "menu/MenuController.h"
+#include "runtime/Routines.h"
+
+PluginState::PluginState() = default;
+PluginState::~PluginState() = default;
+
+namespace {
+
+// Made as the library loads, before any routine runs; nothing else in the plug-in is made at
+// load, so no other initialiser can read it before it exists.
+PluginState state;
+
+}  // namespace
+
+PluginState& Plugin() {
+    return state;
+}
+
+void ResetPluginState() {
+    // Made anew in place, exactly as the load made it: no member can be left out, and every
+    // name below (and every pointer a test kept) goes on naming the new record's member.
+    state.~PluginState();
+    ::new (static_cast<void*>(&state)) PluginState();
+}
+
+// The names the code uses, each bound once to its member.
+nlohmann::json& VehicleConfig = state.config;
+bool& spawnInVehicle = state.settings.spawnInVehicle;
+bool& seatbelt = state.settings.seatbelt;
+bool& attachHorse = state.settings.attachHorse;
+bool& playSounds = state.settings.playSounds;
+bool& displayUI = state.settings.displayUI;
+bool& hoverCar = state.settings.hoverCar;
+std::unique_ptr<MenuController>& menuController = state.menu;
+ActiveVehicleRecord& ActiveVehicle = state.vehicle;
+VehicleManager& vehicleManager = state.manager;
+float& turretYaw = state.steps.turretYaw;
+bool& cannonLatch = state.steps.cannonLatch;
+bool& weaponLatch = state.steps.weaponLatch;
+float& propellerAngle = state.steps.propellerAngle;
+float& wheelSpin = state.steps.wheelSpin;
+float& steerAngle = state.steps.steerAngle;
+EngineSoundState& EngineSound = state.sound;
+float& revOffset = state.sound.revOffset;
+float& screenWidth = state.screen.width;
+float& screenHeight = state.screen.height;
+float& rowHeight = state.screen.rowHeight;
+std::int32_t& gameWindowWidth = state.screen.gameWindowWidth;
+KeyRecord (&KeyboardState)[kKeyCount] = state.keyboard;
