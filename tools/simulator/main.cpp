@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "script/AudioTimeline.h"
 #include "script/ScriptRunner.h"
+#include "script/WorldLog.h"
 
 namespace {
 
