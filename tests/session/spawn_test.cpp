@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PluginSession.h"
+#include "TextFiles.h"
 
 namespace test {
 namespace {
@@ -22,13 +23,6 @@ const char* const kTypeNames[] = {"car",    "bike",     "plane", "jet", "heli",
                                   "osprey", "cargobob", "boat",  "tank"};
 
 // A frame budget for a spawn whose models all load: a few frames per model wait.
-
-std::string ExampleConfig() {
-    std::ifstream file(ADDON_EXAMPLE_CONFIG);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -77,21 +71,12 @@ protected:
         }
         return found;
     }
-    const GameEntity& Player() { return session->world().entities.all.at(PlayerHandle()); }
     std::int32_t PlayerHandle() { return session->world().entities.playerPed; }
 
     // Water over the ground, the player standing in it.
     void PutThePlayerInWater() {
         session->world().water.present = true;
         session->world().water.height = 1.0f;
-    }
-    void DeleteFromMenu() {
-        if (!MenuShown()) {
-            PressF7();
-        }
-        ASSERT_EQ(Title(), "ADDON VEHICLES");
-        MoveTo("Delete Vehicle");
-        SelectAndFinish();
     }
 };
 
@@ -357,8 +342,8 @@ void PrintTo(const AltCase& c, std::ostream* out) {
 class AltHandling : public Spawning, public ::testing::WithParamInterface<AltCase> {
 protected:
     void SetUp() override {
-        const std::string config =
-            Replace(ExampleConfig(), "\"AltHandling\": false", "\"AltHandling\": true");
+        const std::string config = Replace(ReadFile(ADDON_EXAMPLE_CONFIG), "\"AltHandling\": false",
+                                           "\"AltHandling\": true");
         Start({}, &config);
     }
 };

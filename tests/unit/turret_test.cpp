@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "UnitSession.h"
+#include "VehicleStepSession.h"
 #include "behaviour/Steps.h"
 #include "config/VehicleConfig.h"
 #include "platform/Host.h"
@@ -20,21 +20,18 @@ using standin::GameEntity;
 using standin::Vec3;
 
 constexpr char kTank[] = "Bastion";
-constexpr float kDegrees = 0.017453292519943295f;
 
-class Turret : public UnitSession {
+class Turret : public VehicleStepSession {
 protected:
     void SetUp() override {
-        UnitSession::SetUp();
+        VehicleStepSession::SetUp();
         Configure(kTank, R"("tank")");
         auto& entities = session->world().entities;
-        vehicle =
-            entities.Create(EntityKind::Vehicle, HashName("cart01"), {0.0f, 0.0f, 0.0f}).handle;
-        top = entities.Create(EntityKind::Object, HashName("cart01"), {5.0f, 5.0f, 0.0f}).handle;
+        vehicle = Make(EntityKind::Vehicle, "cart01");
+        top = Make(EntityKind::Object, "cart01", {5.0f, 5.0f, 0.0f});
         // Made as the plug-in's own, which removal deletes.
         entities.Find(vehicle)->scriptMade = true;
         entities.Find(top)->scriptMade = true;
-        ActiveVehicle = ActiveVehicleRecord();
         ActiveVehicle.name = kTank;
         ActiveVehicle.type = "tank";
         ActiveVehicle.vehicle = vehicle;
@@ -49,12 +46,6 @@ protected:
         session->world().camera.positionSet = true;
         session->world().camera.position = Vec3{0.0f, 0.0f, 10.0f};
     }
-    void TearDown() override {
-        ActiveVehicle = ActiveVehicleRecord();
-        VehicleConfig = nlohmann::json();
-        UnitSession::TearDown();
-    }
-
     // One vehicle entry named `name` whose "type" is the JSON text `type` (none if empty).
     void Configure(const std::string& name, const std::string& type) {
         const std::string entry = type.empty() ? "{}" : R"({"type": )" + type + "}";
@@ -76,14 +67,6 @@ protected:
     void Aim(float pitch, float yaw) {
         session->world().camera.pitch = pitch;
         session->world().camera.yaw = yaw;
-    }
-    Entity Place(Vec3 at) {
-        return session->world()
-            .entities.Create(EntityKind::Object, HashName("p_pebble04x"), at)
-            .handle;
-    }
-    const std::vector<standin::Explosion>& Explosions() {
-        return session->world().entities.explosions;
     }
     GameEntity& Top() { return *session->world().entities.Find(top); }
     std::size_t Attaches() {
