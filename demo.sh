@@ -81,7 +81,7 @@ echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voice
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
 echo "Wrote demo-out/world-events.log and demo-out/world-events-world.jsonl"
 echo "Wrote demo-out/vehicles.html and demo-out/drives.html (open them in a browser, straight from the folder)"
-ls demo-out/*.svg demo-out/*.png 2>/dev/null | sed 's/^/  picture: /'
+find demo-out -maxdepth 1 \( -name '*.svg' -o -name '*.png' \) | LC_ALL=C sort | sed 's/^/  picture: /'
 
 # The folder a player copies into the game's folder.
 echo

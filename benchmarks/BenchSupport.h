@@ -1,18 +1,14 @@
-// What both benchmark programs share: the counting allocator's totals, and the files a case
-// writes for itself (configurations, WAV clips) into a folder of its own.
+// What both benchmark programs share: the counting allocator's totals (CountingAllocator.h),
+// and the files a case writes for itself (configurations, WAV clips) into a folder of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "CountingAllocator.h"
 #include "ManyCars.h"
 
 namespace bench {
-
-// Heap allocations made through operator new since the program started: all of them, and
-// those made while a script routine ran the plug-in's own code (outside the host's calls).
-std::uint64_t Allocations();
-std::uint64_t PluginAllocations();
 
 // A fresh folder under the system's temporary folder.
 std::string ScratchFolder(const std::string& name);

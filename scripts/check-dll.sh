@@ -8,7 +8,7 @@ def=$(dirname "$0")/../src/platform/windows/ScriptHookRDR2.def
 objdump=x86_64-w64-mingw32-objdump
 [ -f "$dll" ] || { echo "missing $dll" >&2; exit 1; }
 table=$($objdump -p "$dll")
-imports=$(sed -n 's/^[ \t]*DLL Name: //p' <<<"$table" | tr 'A-Z' 'a-z' | sort -u)
+imports=$(sed -n 's/^[ \t]*DLL Name: //p' <<<"$table" | tr '[:upper:]' '[:lower:]' | sort -u)
 host=scripthookrdr2.dll
 allowed='^(kernel32|user32|advapi32|msvcrt|api-ms-win-[a-z0-9-]+|ucrtbase|ole32|scripthookrdr2)\.dll$'
 status=0
@@ -35,5 +35,5 @@ if [ "$exports" -gt 1 ]; then
     sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$table" >&2
     status=1
 fi
-echo "dll: $dll imports $(echo $imports | tr '\n' ' ')and $(wc -l <<<"$imported") functions from the script host"
+echo "dll: $dll imports $(echo "$imports" | tr '\n' ' ')and $(wc -l <<<"$imported") functions from the script host"
 exit $status

@@ -29,6 +29,6 @@ findings=build/linux-fuzz/findings
 mkdir -p "$work" "$findings"
 # The checked-in seeds first, then what earlier runs added; new inputs go to the first.
 # -close_fd_mask=2: the readers' one-line reports of bad input would drown the progress.
-build/linux-fuzz/tests/fuzz/${target}_fuzz "$work" "tests/fuzz/corpus/$target" \
+"build/linux-fuzz/tests/fuzz/${target}_fuzz" "$work" "tests/fuzz/corpus/$target" \
     -dict="tests/fuzz/$target.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/$target-" -close_fd_mask=2 -print_final_stats=1

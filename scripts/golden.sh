@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Golden traces: each session in tests/golden/ (NAME.txt, played on NAME's configuration)
-# has its whole native call trace checked in as NAME.trace.jsonl. With no argument this
-# replays every session and fails at the first call that differs, naming it; with --update
-# it writes the traces anew (a behaviour change updates them in the same commit).
+# Golden traces: each golden session (tests/sessions/NAME.session with "golden yes";
+# scripts/lib/sessions.sh) has its whole native call trace checked in as
+# tests/golden/NAME.trace.jsonl. With no argument this replays every golden session and fails
+# at the first call that differs, naming it; with --update it writes the traces anew (a
+# behaviour change updates them in the same commit, and a new golden session gets its first).
 #   scripts/golden.sh [--update] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,26 +16,27 @@ build=${1:-build/linux-debug}
 sim=$build/addon-sim
 [ -x "$sim" ] || { echo "golden: no $sim (build the linux-debug preset)" >&2; exit 1; }
 
-# Each golden session: NAME SCRIPT CONFIGURATION
-sessions=(
-    "demo demo/session.txt examples/vehicleconfig.json"
-    "menu-walk tests/golden/menu-walk.txt tests/golden/many-cars.json"
-)
+# shellcheck source=scripts/lib/sessions.sh
+source scripts/lib/sessions.sh
+listed=$(sessions golden)
+[ -n "$listed" ] || { echo "golden: no session in $sessions_folder/ says \"golden yes\"" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for entry in "${sessions[@]}"; do
-    read -r name script config <<<"$entry"
+while read -r name script config _; do
     trace=$work/$name.trace.jsonl
     if ! "$sim" --config "$config" --trace "$trace" --log "$work/$name.log" --pictures "" \
-        "$script" >/dev/null; then
+        "$script" </dev/null >/dev/null; then
         echo "golden: $name: the session failed:" >&2
         tail -20 "$work/$name.log" >&2
         failed=1
         continue
     fi
     golden=tests/golden/$name.trace.jsonl
-    if [ $update -eq 1 ]; then
+    if [ $update -eq 0 ] && [ ! -f "$golden" ]; then
+        echo "golden: $name: no $golden yet (scripts/update-golden.sh writes it)" >&2
+        failed=1
+    elif [ $update -eq 1 ]; then
         cp "$trace" "$golden"
         echo "golden: $name: wrote $golden ($(wc -l <"$golden") calls)"
     elif ! cmp -s "$trace" "$golden"; then
@@ -49,5 +51,5 @@ for entry in "${sessions[@]}"; do
     else
         echo "golden: $name: $(wc -l <"$golden") calls as recorded"
     fi
-done
+done <<<"$listed"
 exit $failed

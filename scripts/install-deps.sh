@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh              everything the demo and the Linux builds need
 #   scripts/install-deps.sh --first      what the first Linux build needs, to start it sooner
 #   scripts/install-deps.sh --rest       the rest of ./test.sh's: the cross compiler, the
-#                                        clang tools and Wine, while the first build runs
+#                                        clang tools, Wine and the linters of the shell and
+#                                        Python scripts, while the first build runs
 #   scripts/install-deps.sh PACKAGE...
 set -euo pipefail
 
@@ -14,7 +15,8 @@ others=(g++-mingw-w64-x86-64 clang-format librsvg2-bin llvm alsa-utils)
 case "${1:-}" in
     "") packages=("${first[@]}" "${others[@]}") ;;
     --first) packages=("${first[@]}") ;;
-    --rest) packages=("${others[@]}" clang clang-tidy libclang-rt-14-dev wine wine64) ;;
+    --rest) packages=("${others[@]}" clang clang-tidy libclang-rt-14-dev wine wine64 shellcheck
+                      python3-pyflakes) ;;
     *) packages=("$@") ;;
 esac
 missing=()

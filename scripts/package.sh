@@ -40,7 +40,7 @@ if [ -f scripts/make-sounds.py ]; then
     trap 'rm -rf "$generated"' EXIT
     python3 scripts/make-sounds.py "$generated" >/dev/null
     cp "$generated"/*.wav "$release/Kettlecoach/"
-    mapfile -t clips < <(cd "$generated" && ls -- *.wav | LC_ALL=C sort)
+    mapfile -t clips < <(find "$generated" -maxdepth 1 -name '*.wav' -printf '%f\n' | LC_ALL=C sort)
 fi
 
 # The sound types the shipped configuration names, in order of first use.

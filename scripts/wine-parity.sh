@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays every demo session (demo/*.txt) and every golden session (scripts/golden.sh's list)
-# with the Windows build under Wine (addon-runner.exe) and with the Linux build (addon-sim),
+# Plays every session of tests/sessions/ (scripts/lib/sessions.sh: each demo session and each
+# golden one) with the Windows build under Wine (addon-runner.exe) and with the Linux build (addon-sim),
 # and compares what the plug-in did, line for line (scripts/compare-runs.py): the native call
 # trace (same natives, order, frames and values), the world log, and, where a session plays
 # sounds, each source voice's timeline (volumes and frequency ratios included). Floats within
@@ -26,43 +26,20 @@ for file in "$runner" "$windows/standin/ScriptHookRDR2.dll" "$windows/AddonVehic
 done
 started=$(date +%s)
 
-# Each session: NAME SCRIPT CONFIGURATION SOUNDS (yes: a generated sound folder, and paced
-# frames on Windows). The demo sessions as demo.sh plays them (only the engine sound's with
-# sounds), then golden.sh's, each script and configuration once.
-sessions=()
-for script in demo/*.txt; do
-    name=$(basename "$script" .txt)
-    sounds=no
-    [ "$name" = engine-sound ] && sounds=yes
-    sessions+=("$name $script examples/vehicleconfig.json $sounds")
-done
-golden=0
-while read -r name script config; do
-    golden=$((golden + 1))
-    duplicate=0
-    for entry in "${sessions[@]}"; do
-        read -r _ other_script other_config _ <<<"$entry"
-        [ "$script $config" = "$other_script $other_config" ] && duplicate=1
-    done
-    [ $duplicate -eq 1 ] || sessions+=("golden-$name $script $config no")
-done < <(sed -n 's/^ *"\([^ "]* [^ "]* [^ "]*\)"$/\1/p' scripts/golden.sh)
-[ $golden -gt 0 ] || { echo "wine-parity: no sessions found in scripts/golden.sh's list" >&2; exit 1; }
+# shellcheck source=scripts/lib/sessions.sh
+source scripts/lib/sessions.sh
+sessions_cover_demo
+listed=$(sessions all)
 
-work=$windows/wine/parity
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX=$windows/wine/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME=$windows/wine/home
-unset DISPLAY WAYLAND_DISPLAY
+# shellcheck source=scripts/lib/wine-env.sh
+source scripts/lib/wine-env.sh
+wine_env "$windows/wine"
 # The prefix the smoke test left, or a fresh one.
 [ -f "$WINEPREFIX/system.reg" ] || scripts/wine-smoke.sh --prepare "$windows" >/dev/null
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-# One server for every session: each runner then starts in well under a second.
-"$wineserver" -p >/dev/null 2>&1 || true  # (already running: that one)
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+wine_env_serve
+work=$wine_folder/parity
+rm -rf "$work"
+mkdir -p "$work"
 
 # The screen Wine's display driver reports without a display, which the plug-in measures at
 # load; each Windows run prints what it saw, and a run that saw another fails below.
@@ -74,7 +51,7 @@ run_windows() {
     local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 paced=()
     cp "$windows/AddonVehicles.asi" "$folder/"
     [ "$sounds" = yes ] && paced=(--paced)
-    (cd "$folder" && timeout 300 wine "$runner" --config "$root/$config" --session-clock "${paced[@]}" \
+    (cd "$folder" && timeout 300 "$wine" "$runner" --config "$root/$config" --session-clock "${paced[@]}" \
         --trace windows.trace.jsonl --world windows.world.jsonl \
         --audio-timeline windows.audio.jsonl "$root/$script") >"$folder/windows.log" 2>&1
 }
@@ -94,9 +71,9 @@ run_linux() {
 # ones go first (the paced engine sound, then the demo drives), so the short ones fill in
 # beside them.
 play_and_compare() {
-    local name=$1 script=$2 config=$3 sounds=$4 folder=$work/$1 windows_pid
+    local name=$1 sounds=$4 folder=$work/$1 windows_pid start linux_done
     local linux_status=0 windows_status=0
-    local start=$(date +%s.%N)
+    start=$(date +%s.%N)
     mkdir -p "$folder"
     if [ "$sounds" = yes ]; then
         # The clips the smoke test generated, when it left them: making them takes seconds.
@@ -114,7 +91,7 @@ play_and_compare() {
     ) &
     windows_pid=$!
     run_linux "$@" || linux_status=$?
-    local linux_done=$(date +%s.%N)
+    linux_done=$(date +%s.%N)
     wait $windows_pid || windows_status=$?
     if [ $linux_status -ne 0 ]; then
         echo "wine-parity: $name: the Linux run failed (status $linux_status):"
@@ -140,8 +117,8 @@ play_and_compare() {
     fi
 }
 
-mapfile -t sessions < <(printf '%s\n' "${sessions[@]}" |
-    awk '{ print ($4 == "yes" ? 0 : $1 == "drives" || $1 == "vehicles" ? 1 : 2), $0 }' |
+# The paced ones with sounds first, then the long ones, then the rest.
+mapfile -t sessions < <(awk '{ print ($4 == "yes" ? 0 : $5 == "yes" ? 1 : 2), $0 }' <<<"$listed" |
     sort -s -k1,1n | cut -d' ' -f2-)
 # Sanitizer options for speed alone (a third of the Linux runs' time, and 400 MB less):
 # no allocation stacks (a report still names the access), no quarantine of freed blocks and
@@ -151,7 +128,7 @@ failed=0
 running=()
 names=()
 for entry in "${sessions[@]}"; do
-    read -r name script config sounds <<<"$entry"
+    read -r name script config sounds _ <<<"$entry"
     if [ ${#running[@]} -ge 3 ]; then
         wait "${running[0]}" || failed=1
         cat "$work/${names[0]}.out"

@@ -29,34 +29,20 @@ if [ $prepare_only -eq 0 ]; then
 fi
 
 started=$(date +%s)
-work=$build/wine
+# shellcheck source=scripts/lib/wine-env.sh
+source scripts/lib/wine-env.sh
+wine_env "$build/wine"
+work=$wine_folder
 # A prefix --prepare made is taken once; any other run makes its own.
 ready=$work/prefix-ready
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME=$work/home
-unset DISPLAY WAYLAND_DISPLAY
-wine=/usr/bin/wine
 if [ $prepare_only -eq 1 ] || [ ! -f "$ready" ]; then
-    scripts/install-deps.sh wine wine64
-    rm -rf "$work"
-    mkdir -p "$work/prefix" "$work/home"
-    # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.
-    printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+    wine_env_make
     made_prefix=1
 else
     rm -f "$ready"
     rm -rf "$work/game" "$work/game-plugin-first" "$work/game-no-host"
+    wine_env_serve
     made_prefix=0
-fi
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
-
-"$wineserver" -p >/dev/null 2>&1
-if [ $made_prefix -eq 1 ]; then
-    "$wine" cmd.exe /c exit >/dev/null 2>&1
 fi
 prefixed=$(date +%s)
 if [ $prepare_only -eq 1 ]; then
@@ -154,22 +140,21 @@ status=0
     "$build/standin/addon-runner.exe" --config "$root/examples/vehicleconfig.json" \
     "$root/tests/wine/no-audio.txt") >"$log" 2>&1 || status=$?
 sed 's/\r$//' "$log" | sed 's/^/  | /'
-check "without XAudio2 the menu and the vehicle work, silently (status $status)" \
-    bash -c '[ "$1" -eq 0 ] && grep -qE "^checks: [1-9][0-9]* passed, 0 failed$" <(tr -d "\r" < "$2")' \
-    _ "$status" "$log"
+played_silently() { [ "$status" -eq 0 ] && has '^checks: [1-9][0-9]* passed, 0 failed$'; }
+check "without XAudio2 the menu and the vehicle work, silently (status $status)" played_silently
 check "without XAudio2 the plug-in found no engine to create" \
     has '^audio: no audio calls seen; 0 source voices'
-check "without XAudio2 one line says why there is no sound, once" \
-    bash -c '[ "$(tr -d "\r" < "$1" | grep -c "^AddonVehicles: no sound: ")" -eq 1 ] &&
-        tr -d "\r" < "$1" | grep -qx "AddonVehicles: no sound: xaudio2_9\.dll could not be loaded (error 0x8007007E); the vehicles run silently"' \
-    _ "$log"
+says_once_why() {
+    [ "$(tr -d '\r' <"$log" | grep -c '^AddonVehicles: no sound: ')" -eq 1 ] &&
+        has '^AddonVehicles: no sound: xaudio2_9\.dll could not be loaded \(error 0x8007007E\); the vehicles run silently$'
+}
+check "without XAudio2 one line says why there is no sound, once" says_once_why
 
 echo "-- the plug-in alone, with no script host in the game's folder"
 play "$work/game-no-host" "$work/game-no-host/addon-runner.exe" --plugin-first
 # 126: ERROR_MOD_NOT_FOUND, the loader's answer when an imported library is missing.
-check "the Windows loader refused the plug-in (status $status)" \
-    bash -c '[ "$1" -ne 0 ] && grep -q "^addon-runner: cannot load AddonVehicles\.asi: error 126" <(tr -d "\r" < "$2")' \
-    _ "$status" "$log"
+refused() { [ "$status" -ne 0 ] && has '^addon-runner: cannot load AddonVehicles\.asi: error 126'; }
+check "the Windows loader refused the plug-in (status $status)" refused
 finished=$(date +%s)
 
 # The configuration checker as authors run it on Windows: clean on the example configuration
@@ -184,9 +169,11 @@ clean_out=$(checker_run example.json) && clean_status=0 || clean_status=$?
 check "addon-check.exe finds the example configuration clean (status $clean_status)" \
     test "$clean_status" -eq 0 -a -z "$clean_out"
 broken_out=$(checker_run broken.json) && broken_status=0 || broken_status=$?
-check "addon-check.exe names a missing key with its line (status $broken_status)" \
-    bash -c '[ "$1" -eq 1 ] && grep -qE "^broken\.json:[0-9]+: vehicle \"Skyhopper\": key \"topbladeModel\"" <<<"$2"' \
-    _ "$broken_status" "$broken_out"
+names_the_key() {
+    [ "$broken_status" -eq 1 ] &&
+        grep -qE '^broken\.json:[0-9]+: vehicle "Skyhopper": key "topbladeModel"' <<<"$broken_out"
+}
+check "addon-check.exe names a missing key with its line (status $broken_status)" names_the_key
 
 if [ $made_prefix -eq 1 ]; then
     echo "wine-smoke: Wine and a fresh prefix $((prefixed - started)) s, the sessions $((finished - prefixed)) s"

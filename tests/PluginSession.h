@@ -195,6 +195,23 @@ protected:
         MoveTo(name);
         SelectAndFinish(limit);
     }
+    // Spawned from the menu (SpawnFromMenu), the menu closed, and `settle` frames for the seat,
+    // the engine and its sound to settle.
+    void SpawnAndClose(int typeRow, const std::string& name, int settle) {
+        SpawnFromMenu(typeRow, name);
+        PressF7();
+        Frames(settle);
+    }
+    // "Delete Vehicle" from the root page (opening the menu if need be); back on the root page
+    // once the removal has finished.
+    void DeleteFromMenu() {
+        if (!MenuShown()) {
+            PressF7();
+        }
+        ASSERT_EQ(Title(), "ADDON VEHICLES");
+        MoveTo("Delete Vehicle");
+        SelectAndFinish();
+    }
     bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
     int CountSprites(const std::string& texture) const {
         int n = 0;
@@ -223,6 +240,42 @@ protected:
         }
         sounds.clear();
         return played;
+    }
+
+    // The player's controls by input name.
+    void Hold(const char* control, bool held = true) {
+        session->SetControl(standin::HashOfName(control), held);
+    }
+    // Pressed for a frame, then `frames` frames in all.
+    void Tap(const char* control, int frames = 1) {
+        session->TapControl(standin::HashOfName(control));
+        Frames(frames);
+    }
+
+    // The world as the player's session leaves it.
+    standin::World& World() { return session->world(); }
+    standin::GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
+    // The one game vehicle in the world (the add-on vehicle's base), or null; a second one
+    // fails the test.
+    standin::GameEntity* Base() {
+        standin::GameEntity* found = nullptr;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.kind == standin::EntityKind::Vehicle) {
+                EXPECT_EQ(found, nullptr) << "a second vehicle, " << handle;
+                found = &entity;
+            }
+        }
+        return found;
+    }
+    // Every entity of the model that exists.
+    std::vector<standin::GameEntity*> Props(const char* model) {
+        std::vector<standin::GameEntity*> found;
+        for (auto& [handle, entity] : World().entities.all) {
+            if (entity.exists && entity.model == standin::HashOfName(model)) {
+                found.push_back(&entity);
+            }
+        }
+        return found;
     }
 
     std::unique_ptr<standin::Session> session;

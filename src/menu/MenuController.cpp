@@ -115,9 +115,9 @@ void MenuController::GoToRootPage() {
     }
     const std::int32_t leaving = current->id;
     if (leaving > 0) {
-        if (!history.empty()) {
-            history.pop_back();
-        }
+        // Nothing under the root page can be gone back to: the whole history goes, or every
+        // spawn (two pages deep) would leave one page id behind for the life of the game.
+        history.clear();
         savedCursor.erase(leaving);
     }
     current = root;

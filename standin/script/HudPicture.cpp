@@ -1,12 +1,14 @@
 // A picture of one frame's HUD for people checking a layout without the game: sprites as
 // tinted rectangles labelled with their texture, texts placed and sized as the markup says.
+#include "script/Pictures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
-#include "script/ScriptRunner.h"
+#include "world/World.h"
 
 namespace standin {
 

@@ -1,31 +1,29 @@
-// What each entity is to the people who read a session: the add-on vehicle's base, body and
-// parts as its entry places them, the driver figure, the player and the props set out. The
-// world knows only models and attachments; the entry's offsets keys name the roles.
+// Roles by the world's attachments and the vehicle entry's offsets keys (script/Roles.h).
+#include "script/Roles.h"
+
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
-#include "script/ScriptRunner.h"
+#include "world/World.h"
 
 namespace standin {
 
 namespace {
 
-// The role an offsets key gives the parts it places, by the words of its name.
-std::string RoleOfKey(const std::string& key) {
-    static const std::pair<const char*, const char*> kWords[] = {
-        {"attachOffsets", "body"}, {"Wheel", "wheel"},      {"exhaust", "exhaust"},
-        {"headlight", "light"},    {"brakelight", "light"}, {"propeller", "propeller"},
-        {"thruster", "thruster"},  {"blade", "rotor"},      {"door", "door"},
-        {"tanktop", "turret"},
-    };
-    for (const auto& [word, role] : kWords) {
-        if (key == word ||
-            (std::string(word) != "attachOffsets" && key.find(word) != std::string::npos)) {
-            return role;
+// The role an offsets key gives the parts it places, by the words of its name. The body's
+// own key (attachOffsets) names none: the body is told by its model.
+std::optional<Role> RoleOfKey(const std::string& key) {
+    for (const RoleRow& row : kRoleTable) {
+        for (const char* const* word = row.offsetKeys; *word != nullptr; ++word) {
+            if (key.find(*word) != std::string::npos) {
+                return row.role;
+            }
         }
     }
-    return "";
+    return std::nullopt;
 }
 
 // Every (x, y) an offsets value names: an object with x and y, an array of such objects,
@@ -81,8 +79,23 @@ std::string ModelNameOf(const World& world, std::uint32_t model) {
 
 }  // namespace
 
-std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohmann::json* config) {
-    std::map<std::int32_t, std::string> roles;
+const RoleRow& RoleOf(Role role) {
+    const auto row = std::find_if(std::begin(kRoleTable), std::end(kRoleTable),
+                                  [&](const RoleRow& r) { return r.role == role; });
+    return *row;
+}
+
+std::optional<Role> RoleNamed(const std::string& name) {
+    for (const RoleRow& row : kRoleTable) {
+        if (name == row.name) {
+            return row.role;
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<std::int32_t, Role> EntityRoles(const World& world, const nlohmann::json* config) {
+    std::map<std::int32_t, Role> roles;
     // An add-on vehicle is a game vehicle with something riding on it.
     for (const auto& [handle, entity] : world.entities.all) {
         if (!entity.exists || entity.attachedTo == 0) {
@@ -90,11 +103,10 @@ std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohma
         }
         const GameEntity* root = world.entities.Root(entity);
         if (root != nullptr && root->kind == EntityKind::Vehicle) {
-            roles[root->handle] = "base";
+            roles[root->handle] = Role::Base;
         }
     }
-    std::map<std::int32_t,
-             std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>>>
+    std::map<std::int32_t, std::vector<std::pair<Role, std::vector<std::pair<float, float>>>>>
         placedByBase;
     for (const auto& [handle, entity] : world.entities.all) {
         if (!entity.exists || roles.count(handle) != 0) {
@@ -103,51 +115,47 @@ std::map<std::int32_t, std::string> EntityRoles(const World& world, const nlohma
         const GameEntity* root = world.entities.Root(entity);
         const bool onVehicle = root != nullptr && root != &entity && roles.count(root->handle) != 0;
         if (entity.kind == EntityKind::Ped) {
-            roles[handle] = handle == world.entities.playerPed ? "player"
-                            : onVehicle                        ? "driver"
-                                                               : "ped";
+            roles[handle] = handle == world.entities.playerPed ? Role::Player
+                            : onVehicle                        ? Role::Driver
+                                                               : Role::Ped;
             continue;
         }
         if (!onVehicle) {
             const std::string model = ModelNameOf(world, entity.model);
-            roles[handle] = model.find("barrel") != std::string::npos ? "barrel"
-                            : entity.kind == EntityKind::Vehicle      ? "vehicle"
-                                                                      : "object";
+            roles[handle] = model.find("barrel") != std::string::npos ? Role::Barrel
+                            : entity.kind == EntityKind::Vehicle      ? Role::Vehicle
+                                                                      : Role::Object;
             continue;
         }
         // Roles: a part sits at an offset its entry lists under a key that names the role.
         const nlohmann::json* entry = EntryOf(world, config, *root);
         if (entry == nullptr) {
-            roles[handle] = "part";
+            roles[handle] = Role::Part;
             continue;
         }
         if (entity.attachedTo == root->handle && IsBodyOf(*entry, entity.model)) {
-            roles[handle] = "body";
+            roles[handle] = Role::Body;
             continue;
         }
         auto& placed = placedByBase[root->handle];
         if (placed.empty()) {
             for (const auto& [key, value] : entry->items()) {
-                if (const std::string role = RoleOfKey(key); !role.empty()) {
+                if (const auto role = RoleOfKey(key)) {
                     std::vector<std::pair<float, float>> offsets;
                     CollectOffsets(value, offsets);
-                    placed.emplace_back(role, std::move(offsets));
+                    placed.emplace_back(*role, std::move(offsets));
                 }
             }
         }
-        std::string role = "part";
+        Role role = Role::Part;
         for (const auto& [placedRole, offsets] : placed) {
-            // The body is told by its model above; a rotor at (0, 0) on a thruster is no body.
-            if (placedRole == "body") {
-                continue;
-            }
             for (const auto& [x, y] : offsets) {
                 if (std::fabs(x - entity.offset.x) < 1e-3f &&
                     std::fabs(y - entity.offset.y) < 1e-3f) {
                     role = placedRole;
                 }
             }
-            if (role != "part") {
+            if (role != Role::Part) {
                 break;
             }
         }

@@ -1,6 +1,8 @@
 // A picture of the assembled add-on vehicle for the people who write vehicle entries: seen
 // from above and from the side, every part where the world has it, so a wheel offset with
 // the wrong sign or a rotor below the body shows at a glance.
+#include "script/Pictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -8,8 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "script/ScriptRunner.h"
+#include "script/Roles.h"
 #include "world/Transform.h"
+#include "world/World.h"
 
 namespace standin {
 
@@ -18,7 +21,7 @@ namespace {
 struct Part {
     const GameEntity* entity;
     Vec3 at;  // world position
-    std::string role;
+    Role role;
     std::string model;
 };
 
@@ -30,17 +33,6 @@ std::string ModelLabel(const World& world, std::uint32_t model) {
     std::ostringstream hex;
     hex << "0x" << std::hex << std::uppercase << model;
     return hex.str();
-}
-
-const char* Colour(const std::string& role) {
-    static const std::map<std::string, const char*> kColours = {
-        {"base", "rgb(120,120,120)"},  {"body", "rgb(70,110,200)"}, {"wheel", "rgb(30,30,30)"},
-        {"exhaust", "rgb(150,90,40)"}, {"light", "rgb(230,190,0)"}, {"propeller", "rgb(0,150,130)"},
-        {"rotor", "rgb(0,150,130)"},   {"door", "rgb(160,60,160)"}, {"thruster", "rgb(200,80,40)"},
-        {"turret", "rgb(90,120,40)"},
-    };
-    const auto found = kColours.find(role);
-    return found == kColours.end() ? "rgb(200,0,0)" : found->second;
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         }
         const GameEntity* root = world.entities.Root(entity);
         if (root == base) {
-            parts.push_back({&entity, world.entities.WorldPosition(entity), "",
+            parts.push_back({&entity, world.entities.WorldPosition(entity), Role::Part,
                              ModelLabel(world, entity.model)});
         }
     }
@@ -79,8 +71,8 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
     bool bodyFound = false;
     for (Part& part : parts) {
         const auto role = roles.find(part.entity->handle);
-        part.role = role == roles.end() ? "part" : role->second;
-        bodyFound = bodyFound || part.role == "body";
+        part.role = role == roles.end() ? Role::Part : role->second;
+        bodyFound = bodyFound || part.role == Role::Body;
     }
 
     // Both views in the base vehicle's own axes: x to the right, y forward, z up.
@@ -135,9 +127,9 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
             const auto point = at(local[i]);
             const double x = point.first;
             const double y = point.second;
-            const double r = parts[i].role == "base" || parts[i].role == "body" ? 9 : 5;
+            const double r = parts[i].role == Role::Base || parts[i].role == Role::Body ? 9 : 5;
             svg << "<circle cx='" << x << "' cy='" << y << "' r='" << r << "' fill='"
-                << Colour(parts[i].role) << "' fill-opacity='0.8'/>\n";
+                << RoleOf(parts[i].role).pictureColour << "' fill-opacity='0.8'/>\n";
             const bool taken = std::any_of(labelled.begin(), labelled.end(), [&](const auto& l) {
                 return std::fabs(l.first - x) < 3 && std::fabs(l.second - y) < 3;
             });
@@ -148,16 +140,16 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
             // Labels point away from the centre line, so a left and right pair stay apart;
             // the base sits under the body, so its label goes below.
             const bool left = x < ox - 1;
-            const double dy = parts[i].role == "base" ? 16 : 4;
+            const double dy = parts[i].role == Role::Base ? 16 : 4;
             svg << "<text x='" << (left ? x - r - 2 : x + r + 2) << "' y='" << y + dy
-                << "' text-anchor='" << (left ? "end" : "start") << "'>" << SvgEscape(parts[i].role)
-                << "</text>\n";
+                << "' text-anchor='" << (left ? "end" : "start") << "'>"
+                << SvgEscape(RoleName(parts[i].role)) << "</text>\n";
         }
     }
     // Which model plays each role, once.
     std::map<std::string, std::string> models;
     for (const Part& part : parts) {
-        std::string& list = models[part.role];
+        std::string& list = models[RoleName(part.role)];
         if (list.find(part.model) == std::string::npos) {
             list += (list.empty() ? "" : ", ") + part.model;
         }

@@ -1,12 +1,15 @@
-// The world log: one JSON line per frame with every entity that exists, so a session can be
-// judged and replayed from outside the process (paths, attachments, what is hidden, what
-// each part is, what the player held and where the camera looked).
+// The world log (script/WorldLog.h), written binary, so that Windows ends the lines as Linux
+// does.
+#include "script/WorldLog.h"
+
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 
-#include <nlohmann/json.hpp>
-
-#include "script/ScriptRunner.h"
+#include "host/Session.h"
+#include "script/Roles.h"
+#include "world/World.h"
 
 namespace standin {
 
@@ -77,7 +80,7 @@ std::string WorldLogLine(const World& world, const nlohmann::json* config) {
         nlohmann::ordered_json item;
         item["handle"] = handle;
         item["kind"] = KindName(entity.kind);
-        item["role"] = roles.at(handle);
+        item["role"] = RoleName(roles.at(handle));
         item["model"] = ModelName(world, entity.model);
         item["position"] = Triple(world.entities.WorldPosition(entity));
         item["rotation"] = Triple(world.entities.WorldRotation(entity));
@@ -102,6 +105,27 @@ std::string WorldLogLine(const World& world, const nlohmann::json* config) {
         line["explosions"] = std::move(explosions);
     }
     return line.dump();
+}
+
+bool LogWorld(Session& session, const std::string& path, const std::string& configFile,
+              std::string& error) {
+    auto out =
+        std::make_shared<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!*out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    // Roles are named from the configuration the plug-in reads; one that does not parse
+    // leaves the generic roles.
+    auto config = std::make_shared<nlohmann::json>();
+    if (!configFile.empty()) {
+        std::ifstream file(configFile);
+        *config = nlohmann::json::parse(file, nullptr, false);
+    }
+    session.OnFrameEnd([&session, out, config] {
+        *out << WorldLogLine(session.world(), config->is_object() ? config.get() : nullptr) << '\n';
+    });
+    return true;
 }
 
 }  // namespace standin

@@ -15,7 +15,9 @@
 #include "WindowsHost.h"
 #include "host/Scheduler.h"
 #include "host/Session.h"
+#include "script/AudioTimeline.h"
 #include "script/ScriptRunner.h"
+#include "script/WorldLog.h"
 
 extern "C" {
 

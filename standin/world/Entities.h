@@ -2,6 +2,7 @@
 // plug-in's natives read and write.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -91,6 +92,65 @@ struct RefusedWarp {
     std::string reason;  // "the ped is dead", "the seat is taken", ...
 };
 
+// Handles of entities that no longer exist, or that the game gave to one of its own after
+// deleting the entity a script held (world/Events.h). The game hands handles out in order and
+// a session deletes most of what it makes, so the record keeps runs of consecutive handles:
+// it is the size of the gaps what still exists leaves between them, however long the session
+// runs (one run, after a session that made and deleted any number of vehicles).
+class GoneHandles {
+    struct Run {
+        std::int32_t last;
+        int frame;  // the frame the run last took a handle in
+    };
+    using RunMap = std::map<std::int32_t, Run>;  // by the run's first handle
+
+public:
+    // One gone handle, and the frame its run last took a handle in.
+    struct Gone {
+        std::int32_t handle;
+        int frame;
+    };
+
+    void Add(std::int32_t handle, int frame);
+    bool Contains(std::int32_t handle) const;
+    std::size_t count(std::int32_t handle) const { return Contains(handle) ? 1 : 0; }
+    bool empty() const { return runs_.empty(); }
+    // The runs of consecutive handles kept: what the record costs.
+    std::size_t Runs() const { return runs_.size(); }
+
+    // Every gone handle, in order.
+    class const_iterator {
+    public:
+        Gone operator*() const { return Gone{handle_, run_->second.frame}; }
+        const_iterator& operator++() {
+            if (handle_ < run_->second.last) {
+                ++handle_;
+            } else if (++run_ != end_) {
+                handle_ = run_->first;
+            } else {
+                handle_ = 0;
+            }
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const {
+            return run_ != other.run_ || handle_ != other.handle_;
+        }
+
+    private:
+        friend class GoneHandles;
+        const_iterator(RunMap::const_iterator run, RunMap::const_iterator end)
+            : run_(run), end_(end), handle_(run == end ? 0 : run->first) {}
+        RunMap::const_iterator run_;
+        RunMap::const_iterator end_;
+        std::int32_t handle_;
+    };
+    const_iterator begin() const { return const_iterator(runs_.begin(), runs_.end()); }
+    const_iterator end() const { return const_iterator(runs_.end(), runs_.end()); }
+
+private:
+    RunMap runs_;
+};
+
 // Attachments are followed at most this deep, so a cycle cannot hang the stand-in: past it,
 // the last entity reached counts as free.
 constexpr int kMaxAttachmentDepth = 16;
@@ -105,10 +165,8 @@ struct Entities {
     // Warp tasks given and not yet taken up, and those the game refused (world/Seats.h).
     std::vector<WarpTask> warpTasks;
     std::vector<RefusedWarp> refusedWarps;
-    // Handles of entities that no longer exist, or that the game gave to one of its own
-    // after deleting the entity a script held (world/Events.h); a script's call on one of
-    // them after `since` is listed in `staleCalls`.
-    std::map<std::int32_t, int> goneHandles;  // handle -> frame it went
+    // A script's call naming one of them is listed in `staleCalls` (world/Events.h).
+    GoneHandles goneHandles;
     struct StaleCall {
         int frame;
         std::string native;

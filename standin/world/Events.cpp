@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "world/Seats.h"
 #include "world/Transform.h"
@@ -56,7 +57,7 @@ void RemoveEntity(World& world, std::int32_t handle) {
     ClearTasks(world, handle);
     // Forgotten rather than marked: a long session's world stays the size of what exists.
     entities.all.erase(handle);
-    entities.goneHandles[handle] = world.frame;
+    entities.goneHandles.Add(handle, world.frame);
 }
 
 GameEntity* ReuseHandle(World& world, std::int32_t handle) {
@@ -143,10 +144,43 @@ GameEntity& MountNewHorse(World& world) {
 }
 
 void NoteStaleHandle(World& world, const char* native, std::int32_t handle) {
-    const auto gone = world.entities.goneHandles.find(handle);
-    if (gone != world.entities.goneHandles.end()) {
+    if (world.entities.goneHandles.Contains(handle)) {
         world.entities.staleCalls.push_back(Entities::StaleCall{world.frame, native, handle});
     }
+}
+
+void GoneHandles::Add(std::int32_t handle, int frame) {
+    // The run after it, and the one before, which may reach it already.
+    auto after = runs_.upper_bound(handle);
+    if (after != runs_.begin()) {
+        auto before = std::prev(after);
+        if (handle <= before->second.last) {
+            before->second.frame = frame;
+            return;
+        }
+        if (static_cast<std::int64_t>(before->second.last) + 1 == handle) {
+            before->second.last = handle;
+            before->second.frame = frame;
+            // It closes the gap to the next run: the two are one.
+            if (after != runs_.end() && static_cast<std::int64_t>(handle) + 1 == after->first) {
+                before->second.last = after->second.last;
+                runs_.erase(after);
+            }
+            return;
+        }
+    }
+    if (after != runs_.end() && static_cast<std::int64_t>(handle) + 1 == after->first) {
+        const Run run{after->second.last, frame};
+        runs_.erase(after);
+        runs_.emplace(handle, run);
+        return;
+    }
+    runs_.emplace(handle, Run{handle, frame});
+}
+
+bool GoneHandles::Contains(std::int32_t handle) const {
+    auto after = runs_.upper_bound(handle);
+    return after != runs_.begin() && handle <= std::prev(after)->second.last;
 }
 
 }  // namespace standin

@@ -84,6 +84,32 @@ void LeaveVehicle(Entities& entities, GameEntity& ped) {
     ped.velocity = Vec3{};
 }
 
+const GameEntity* EnterNearestVehicle(Entities& entities, GameEntity& ped) {
+    const GameEntity* nearest = nullptr;
+    double nearestDistance = kEnterVehicleReach;
+    for (const auto& [handle, entity] : entities.all) {
+        if (entity.kind != EntityKind::Vehicle || !entity.exists) {
+            continue;
+        }
+        const double distance =
+            glm::distance(ToGlm(entity.position), ToGlm(entities.WorldPosition(ped)));
+        if (distance <= nearestDistance) {
+            nearest = &entity;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest != nullptr) {
+        SeatPed(entities, ped, nearest->handle, -1);
+    }
+    return nearest;
+}
+
+void SetDownOnFoot(Entities& entities, GameEntity& ped, Vec3 at) {
+    LeaveVehicle(entities, ped);
+    ped.mount = 0;
+    ped.position = at;
+}
+
 void QueueWarp(World& world, std::int32_t ped, std::int32_t vehicle, int seat) {
     ClearTasks(world, ped);
     world.entities.warpTasks.push_back(WarpTask{ped, vehicle, seat, world.frame});

@@ -30,12 +30,21 @@ Vec3 SeatOffset(int seat);
 constexpr float kSaddleHeight = 1.0f;
 // How far out from the vehicle's centre line a ped stands after getting out.
 constexpr float kBesideVehicle = 1.5f;
+// How far from a ped a vehicle can be and still be entered by the game's own enter.
+constexpr float kEnterVehicleReach = 10.0f;
 
 // Seats a ped at once, taking it out of any seat or saddle it held (the session's own enter
 // and the game's accepted warps).
 void SeatPed(Entities& entities, GameEntity& ped, std::int32_t vehicle, int seat);
 // Takes a seated ped out beside its vehicle (when that still exists) and leaves it on foot.
 void LeaveVehicle(Entities& entities, GameEntity& ped);
+// The game's own enter: the ped walks up to the nearest vehicle within kEnterVehicleReach and
+// takes the driver's seat. Answers that vehicle, or null (the ped stays on foot) when none is
+// in reach.
+const GameEntity* EnterNearestVehicle(Entities& entities, GameEntity& ped);
+// The ped out of any vehicle and off any mount, standing at `at` (a teleport, the end of a
+// cut-scene).
+void SetDownOnFoot(Entities& entities, GameEntity& ped, Vec3 at);
 // Gives `ped` a warp task for the game's next update.
 void QueueWarp(World& world, std::int32_t ped, std::int32_t vehicle, int seat);
 // Drops the ped's pending tasks (CLEAR_PED_TASKS).

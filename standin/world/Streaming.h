@@ -1,6 +1,6 @@
 // Streaming: the game's models by name hash, animation dictionaries and particle assets,
 // each loading a few frames after its first request. Names the game does not have never
-// load.
+// load, and a session can make a name the game has one that never loads (or loads again).
 #pragma once
 
 #include <cstdint>
@@ -30,5 +30,13 @@ struct Streaming {
     int animDictionaryLoadFrames = 2;
     int particleAssetLoadFrames = 2;
 };
+
+enum class AssetKind { AnimDictionary, ParticleAsset, Model };
+
+// From now on the asset `name` never loads (`never`), as if the game did not have it, or it
+// loads as the game's own do again. An animation dictionary or particle asset made never to
+// load also forgets a request already made of it; a model name the game never had stays one
+// that never loads.
+void SetNeverLoads(Streaming& streaming, AssetKind kind, const std::string& name, bool never);
 
 }  // namespace standin

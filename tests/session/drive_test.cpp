@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PluginSession.h"
+#include "TextFiles.h"
 #include "world/Drag.h"
 #include "world/Seats.h"
 #include "world/Transform.h"
@@ -42,11 +43,6 @@ float RollStep(float before, float after) {
     return step;
 }
 
-nlohmann::json ExampleVehicles() {
-    std::ifstream file(ADDON_EXAMPLE_CONFIG);
-    return nlohmann::json::parse(file)["Config"]["Vehicles"];
-}
-
 class DriveSession : public PluginSession {
 protected:
     // Spawned from the menu with the player seated, the menu closed, the engine running.
@@ -56,34 +52,6 @@ protected:
         FramesUntil([&] { return Base() != nullptr && Base()->engineOn; }, 100, "engine on");
         // The engine switch and the engine sound each take a few frames after the start.
         Frames(60);
-    }
-    void Delete() {
-        if (!MenuShown()) {
-            PressF7();
-        }
-        MoveTo("Delete Vehicle");
-        SelectAndFinish();
-    }
-    void Hold(const char* control, bool held = true) {
-        session->SetControl(standin::HashOfName(control), held);
-    }
-    standin::World& World() { return session->world(); }
-    GameEntity* Base() {
-        for (auto& [handle, entity] : World().entities.all) {
-            if (entity.exists && entity.kind == EntityKind::Vehicle) {
-                return &entity;
-            }
-        }
-        return nullptr;
-    }
-    std::vector<GameEntity*> Props(const char* model) {
-        std::vector<GameEntity*> found;
-        for (auto& [handle, entity] : World().entities.all) {
-            if (entity.exists && entity.model == standin::HashOfName(model)) {
-                found.push_back(&entity);
-            }
-        }
-        return found;
     }
     std::size_t PluginEntities() { return World().entities.all.size() - 1; }
     Vec3 Forward() { return standin::ToVec3(World().entities.WorldPose(*Base()).Forward()); }
@@ -374,7 +342,7 @@ class GroundEntryMistake : public DriveSession, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         const MistakeCase& c = GetParam();
-        nlohmann::json vehicles = ExampleVehicles();
+        nlohmann::json vehicles = ExampleConfig()["Config"]["Vehicles"];
         nlohmann::json entry = vehicles[c.vehicle];
         if (c.value.is_null()) {
             entry.erase(c.key);
@@ -410,7 +378,7 @@ TEST_P(GroundEntryMistake, OneLineTheStepSkippedAndRemovalStillWorks) {
         EXPECT_EQ(Speed(), 0.0f) << "no push";
     }
     Hold(kMoveUp, false);
-    Delete();
+    DeleteFromMenu();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, std::string("vehicleconfig.json: vehicle \"") + c.vehicle + "\": key \"" +
                        c.key + "\": expected a number" + c.found + "\n");
@@ -653,7 +621,7 @@ TEST_F(LetGo, APlaneAndABoatLetGoComeToRest) {
     EXPECT_LT(planeFrames * 0.016, 42.4) << "less than from its levelled 69.6 m/s";
     EXPECT_LT(Distance(Base()->position, letGo), 983.0) << "likewise";
     EXPECT_GT(Distance(Base()->position, letGo), 800.0);
-    Delete();
+    DeleteFromMenu();
 
     World().water.present = true;
     World().water.height = 1.0f;

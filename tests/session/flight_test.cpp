@@ -28,17 +28,11 @@ protected:
     void SetUp() override { Start(); }
 
     void Spawn(int typeRow, const std::string& name) {
-        SpawnFromMenu(typeRow, name);
-        PressF7();
-        Frames(kFlightSettleFrames);
+        SpawnAndClose(typeRow, name, kFlightSettleFrames);
     }
+    // Removed from the menu, which is closed again.
     void Delete() {
-        if (!MenuShown()) {
-            PressF7();
-        }
-        MoveTo("Delete Vehicle");
-        Select();
-        FramesUntil([&] { return MenuShown(); }, 50, "the removal finished");
+        DeleteFromMenu();
         PressF7();
     }
     // The cargobob's spawn leaves the player beside it: the warp control seats them.
@@ -59,15 +53,7 @@ protected:
             },
             200, "the spinning part turning every frame");
     }
-    void Hold(const char* control, bool held = true) {
-        session->SetControl(standin::HashOfName(control), held);
-    }
-    void Tap(const char* control) {
-        session->TapControl(standin::HashOfName(control));
-        Frames(1);
-    }
 
-    standin::World& World() { return session->world(); }
     // Every existing entity but the player.
     std::vector<GameEntity*> All(EntityKind kind, const char* model = nullptr) {
         std::vector<GameEntity*> found;

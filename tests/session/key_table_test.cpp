@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PluginSession.h"
+#include "TextFiles.h"
 #include "config/KeyTable.h"
 
 namespace test {
@@ -28,11 +29,6 @@ int TypeRow(const std::string& type) {
         }
     }
     return -1;
-}
-
-nlohmann::json ExampleConfig() {
-    std::ifstream file(ADDON_EXAMPLE_CONFIG);
-    return nlohmann::json::parse(file);
 }
 
 // The first vehicle of the example of `type` that holds every key its type reads.
@@ -72,15 +68,6 @@ std::vector<KeyCase> AllCases() {
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
     *out << c.type << (c.removed ? std::string(" without ") + c.row.name : " whole");
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 class KeyTable : public PluginSession, public ::testing::WithParamInterface<KeyCase> {

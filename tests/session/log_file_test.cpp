@@ -7,25 +7,10 @@
 #include <sstream>
 
 #include "PluginSession.h"
+#include "TextFiles.h"
 
 namespace test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // True when `log` is `out` and `err` interleaved, each in its own order, and nothing else.
 bool Interleaves(const std::vector<std::string>& log, const std::vector<std::string>& out,

@@ -61,15 +61,11 @@ protected:
     }
     // Spawns from the menu, closes it, and lets the seat and the engine settle.
     void Spawn(int typeRow, const std::string& name) {
-        SpawnFromMenu(typeRow, name);
-        PressF7();
-        Frames(kSeatSettleFrames);
+        SpawnAndClose(typeRow, name, kSeatSettleFrames);
     }
+    // Removed from the menu, which is closed again.
     void Delete() {
-        OpenRootPage();
-        MoveTo("Delete Vehicle");
-        Select();
-        FramesUntil([&] { return MenuShown(); }, 50, "the removal finished");
+        DeleteFromMenu();
         PressF7();
     }
     void Toggle(const std::string& option) {
@@ -80,10 +76,6 @@ protected:
         Select();
         Back();
         PressF7();
-    }
-    void Tap(const char* control) {
-        session->TapControl(standin::HashOfName(control));
-        Frames(2);
     }
     // "Attach Horse" on, a horse as the player's last mount, and the car spawned with them.
     std::int32_t SpawnWithHorse() {
@@ -97,8 +89,6 @@ protected:
         return horse;
     }
 
-    standin::World& World() { return session->world(); }
-    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
     GameEntity* Only(EntityKind kind, const char* model) {
         GameEntity* found = nullptr;
         for (auto& [handle, entity] : World().entities.all) {
@@ -110,17 +100,7 @@ protected:
         }
         return found;
     }
-    GameEntity* Base() { return Only(EntityKind::Vehicle, nullptr); }
     GameEntity* Clone() { return Only(EntityKind::Ped, nullptr); }
-    std::vector<GameEntity*> Props(const char* model) {
-        std::vector<GameEntity*> found;
-        for (auto& [handle, entity] : World().entities.all) {
-            if (entity.exists && entity.model == standin::HashOfName(model)) {
-                found.push_back(&entity);
-            }
-        }
-        return found;
-    }
     std::vector<ParticleEffect> RunningSmoke() {
         std::vector<ParticleEffect> running;
         for (const ParticleEffect& effect : World().particles.effects) {
@@ -337,7 +317,7 @@ TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval)
     const auto firstSmoke = RunningSmoke();
     ASSERT_FALSE(firstSmoke.empty());
 
-    Tap("INPUT_REVEAL_HUD");
+    Tap("INPUT_REVEAL_HUD", 2);
     EXPECT_FALSE(Base()->engineOn);
     EXPECT_TRUE(RunningSmoke().empty());
     for (const GameEntity* light : headlights) {
@@ -347,7 +327,7 @@ TEST_F(Seat, TheEngineStartsBySelfTogglesOnRevealHudAndStartsAgainAfterARemoval)
     EXPECT_EQ(Sprites("gang_savings")[0].r, 126) << "red while it is off";
     EXPECT_EQ(Sprites("gang_savings")[0].g, 0);
 
-    Tap("INPUT_REVEAL_HUD");
+    Tap("INPUT_REVEAL_HUD", 2);
     Frames(kSeatSettleFrames);
     expectRunning("switched on again");
     const auto againSmoke = RunningSmoke();
@@ -390,7 +370,7 @@ TEST_F(Seat, TheSpeedometerShowsWholeMilesPerHour) {
     Frames(1);
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(Sprites("gang_savings").empty());
-    Tap("INPUT_REVEAL_HUD");
+    Tap("INPUT_REVEAL_HUD", 2);
     EXPECT_FALSE(Base()->engineOn) << "the switch works without the display";
 }
 
@@ -400,7 +380,7 @@ TEST_F(Seat, TheCameraDistanceCyclesAndFirstPersonHidesTheCopy) {
     ASSERT_NE(clone, nullptr);
     EXPECT_FLOAT_EQ(World().camera.orbitDistance, 3.0f);
     for (const float expected : {6.0f, 10.0f, 3.0f, 6.0f}) {
-        Tap("INPUT_NEXT_CAMERA");
+        Tap("INPUT_NEXT_CAMERA", 2);
         EXPECT_FLOAT_EQ(World().camera.orbitDistance, expected);
     }
     // Applied every frame, or the game's own handling takes over again.
@@ -413,7 +393,7 @@ TEST_F(Seat, TheCameraDistanceCyclesAndFirstPersonHidesTheCopy) {
     EXPECT_FALSE(clone->visible);
     EXPECT_EQ(clone->animName, "") << "its task cleared";
     EXPECT_EQ(World().camera.followedPed, clone->handle);
-    Tap("INPUT_NEXT_CAMERA");
+    Tap("INPUT_NEXT_CAMERA", 2);
     EXPECT_FLOAT_EQ(World().camera.orbitDistance, 6.0f) << "no step in first person";
     EXPECT_FALSE(clone->visible);
 
@@ -439,7 +419,7 @@ TEST_F(Seat, ADistanceListThatIsNoListStillKeepsTheFigureOutOfTheFirstPersonView
 TEST_F(Seat, AOneDistanceListKeepsItsDistance) {
     Spawn(kPlaneRow, "Kite");
     for (int press = 0; press < 3; ++press) {
-        Tap("INPUT_NEXT_CAMERA");
+        Tap("INPUT_NEXT_CAMERA", 2);
         EXPECT_FLOAT_EQ(World().camera.orbitDistance, 7.0f);
     }
 }

@@ -42,23 +42,11 @@ protected:
 
     // Spawned from the menu with the player seated and the engine running, the menu closed.
     void SpawnSeated(int row, const std::string& name) {
-        SpawnFromMenu(row, name);
-        PressF7();
-        Frames(kWeaponSettleFrames);
+        SpawnAndClose(row, name, kWeaponSettleFrames);
         ASSERT_NE(Base(), nullptr);
         ASSERT_EQ(Player().inVehicle, Base()->handle) << "the player drives it";
     }
 
-    standin::World& World() { return session->world(); }
-    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
-    GameEntity* Base() {
-        for (auto& [handle, entity] : World().entities.all) {
-            if (entity.exists && entity.kind == EntityKind::Vehicle) {
-                return &entity;
-            }
-        }
-        return nullptr;
-    }
     GameEntity* Turret() {
         for (auto& [handle, entity] : World().entities.all) {
             if (entity.exists && entity.model == standin::HashOfName("cart01") &&

@@ -2,8 +2,10 @@
 // natives a script asks answer afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "StandinSession.h"
 #include "platform/Native.h"
@@ -143,6 +145,75 @@ TEST_F(GameEvents, NeverLoadingAssetsAndFailingCreations) {
     const std::uint32_t before = CallNative<Native::GET_GAME_TIMER>();
     ASSERT_TRUE(session->RunFrames(3));
     EXPECT_EQ(static_cast<std::uint32_t>(CallNative<Native::GET_GAME_TIMER>()), before + 48u);
+}
+
+// The record of gone handles, in whatever order the game takes them: which handles it names,
+// and how few runs of consecutive handles it keeps for them.
+TEST(GoneHandles, KeepsRunsOfConsecutiveHandlesInAnyOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> added;
+        std::vector<std::int32_t> named;  // every handle it names, in order
+        std::size_t runs;
+    };
+    const Case cases[] = {
+        {"one", {300}, {300}, 1},
+        {"upwards", {300, 301, 302}, {300, 301, 302}, 1},
+        {"downwards", {302, 301, 300}, {300, 301, 302}, 1},
+        {"a gap closed", {300, 302, 301}, {300, 301, 302}, 1},
+        {"a gap kept", {300, 302}, {300, 302}, 2},
+        {"twice", {300, 300, 301}, {300, 301}, 1},
+        {"inside a run", {300, 301, 302, 301}, {300, 301, 302}, 1},
+        {"two runs joined", {300, 301, 304, 305, 303, 302}, {300, 301, 302, 303, 304, 305}, 1},
+        {"before the first", {305, 301, 300}, {300, 301, 305}, 2},
+    };
+    for (const Case& c : cases) {
+        standin::GoneHandles gone;
+        EXPECT_TRUE(gone.empty());
+        int frame = 0;
+        for (const std::int32_t handle : c.added) {
+            gone.Add(handle, ++frame);
+        }
+        std::vector<std::int32_t> named;
+        for (const auto& [handle, when] : gone) {
+            named.push_back(handle);
+            EXPECT_GE(when, 1) << c.name;
+        }
+        EXPECT_EQ(named, c.named) << c.name;
+        EXPECT_EQ(gone.Runs(), c.runs) << c.name;
+        for (std::int32_t handle = 295; handle < 310; ++handle) {
+            const bool listed = std::find(named.begin(), named.end(), handle) != named.end();
+            EXPECT_EQ(gone.Contains(handle), listed) << c.name << ": " << handle;
+            EXPECT_EQ(gone.count(handle), listed ? 1u : 0u) << c.name << ": " << handle;
+        }
+    }
+}
+
+// A long session: thousands of vehicles made and deleted beside entities that stay. The
+// record stays a run per gap what stays leaves, and a call on any deleted handle is stale.
+TEST_F(GameEvents, GoneHandlesStaySmallHoweverLongTheSession) {
+    auto& entities = world().entities;
+    std::vector<Entity> stays;
+    Entity first = 0;
+    for (int cycle = 0; cycle < 5000; ++cycle) {
+        if (cycle % 1000 == 500) {
+            stays.push_back(
+                entities.Create(EntityKind::Ped, standin::HashOfName("horse"), {}).handle);
+        }
+        const Entity vehicle = entities.Create(EntityKind::Vehicle, 1, {}).handle;
+        const Entity prop = entities.Create(EntityKind::Object, 2, {}).handle;
+        first = first == 0 ? vehicle : first;
+        // Parts first or the vehicle first, as removal and the game's deletions go.
+        standin::RemoveEntity(world(), cycle % 2 == 0 ? prop : vehicle);
+        standin::RemoveEntity(world(), cycle % 2 == 0 ? vehicle : prop);
+    }
+    EXPECT_EQ(entities.goneHandles.Runs(), stays.size() + 1);
+    EXPECT_TRUE(entities.goneHandles.Contains(first));
+    EXPECT_FALSE(entities.goneHandles.Contains(stays.front()));
+    CallNative<Native::SET_ENTITY_VISIBLE>(first + 4321, 0);
+    CallNative<Native::SET_ENTITY_VISIBLE>(stays.back(), 0);
+    ASSERT_EQ(entities.staleCalls.size(), 1u) << "a call on what stays is not stale";
+    EXPECT_EQ(entities.staleCalls[0].handle, first + 4321);
 }
 
 }  // namespace standin_events

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TextFiles.h"
 #include "host/Session.h"
 #include "platform/Host.h"
 #include "platform/Native.h"
@@ -14,15 +15,6 @@
 namespace standin_recording {
 
 int fakeModule;
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(Trace, OneLinePerCallWithTypedArgumentsAndResults) {
     const std::string path = ::testing::TempDir() + "/recording-trace.jsonl";
@@ -44,7 +36,7 @@ TEST(Trace, OneLinePerCallWithTypedArgumentsAndResults) {
         EXPECT_EQ(session.CallCount(), 5u);
     }
     EXPECT_EQ(
-        Lines(path),
+        test::Lines(test::ReadFile(path)),
         (std::vector<std::string>{
             R"({"frame":0,"routine":"host","hash":"0xC9884ECADE94CB34","name":"DRAW_SPRITE",)"
             R"("args":["generic_textures","tick",0.265625,0.1,-2.5,1.0,0.0,255,128,0,-1,0],)"
@@ -126,7 +118,7 @@ TEST(Recording, KeepsAllTheLastFramesOrNoneTheTraceAndCountsAlways) {
             EXPECT_EQ(session.CallCount("DISPLAY_RADAR"), 6u) << c.what;
             host::scriptUnregister(&fakeModule);
         }
-        EXPECT_EQ(Lines(path).size(), 12u) << c.what;
+        EXPECT_EQ(test::Lines(test::ReadFile(path)).size(), 12u) << c.what;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <sstream>
 
+#include "script/AudioTimeline.h"
 #include "script/ScriptRunner.h"
+#include "script/WorldLog.h"
 
 namespace standin_script {
 

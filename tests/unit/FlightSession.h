@@ -6,25 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "UnitSession.h"
-#include "vehicle/VehicleState.h"
+#include "VehicleStepSession.h"
+#include "vehicle/Assembly.h"
 
 namespace test {
 
-class FlightSession : public UnitSession {
+class FlightSession : public VehicleStepSession {
 protected:
     void SetUp() override {
-        UnitSession::SetUp();
+        VehicleStepSession::SetUp();
         ActiveVehicle.vehicle = Make(standin::EntityKind::Vehicle, "boatsteam02x");
         ActiveVehicle.driverSeated = true;
         ActiveVehicle.engineRunning = true;
     }
-    Entity Make(standin::EntityKind kind, const char* model) {
-        return World().entities.Create(kind, standin::HashOfName(model), {}).handle;
-    }
+
     Entity MakeProp() { return Make(standin::EntityKind::Object, "handcart"); }
 
-    standin::World& World() { return session->world(); }
     standin::GameEntity& Find(Entity handle) { return *World().entities.Find(handle); }
     standin::GameEntity& Base() { return Find(ActiveVehicle.vehicle); }
 

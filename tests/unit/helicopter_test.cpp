@@ -10,14 +10,6 @@
 namespace test {
 namespace unit_helicopter {
 
-Vector3 Point(float x, float y, float z) {
-    Vector3 p;
-    p.x = x;
-    p.y = y;
-    p.z = z;
-    return p;
-}
-
 class Helicopter : public FlightSession {
 protected:
     void SetUp() override {
@@ -25,9 +17,9 @@ protected:
         ActiveVehicleRecord& v = ActiveVehicle;
         v.kind = VehicleKind::Heli;
         v.topBlades = {MakeProp()};
-        v.topBladeOffsets = {Point(0.0f, 0.2f, 2.4f)};
+        v.topBladeOffsets = {MakeVector(0.0f, 0.2f, 2.4f)};
         v.rearBlades = {MakeProp()};
-        v.rearBladeOffsets = {Point(0.35f, -4.6f, 1.3f)};
+        v.rearBladeOffsets = {MakeVector(0.35f, -4.6f, 1.3f)};
         Base().rotation = {3.0f, 10.0f, 20.0f};
     }
     void MakeCargobob() {
@@ -36,12 +28,12 @@ protected:
         v.topBlades.clear();
         v.rearBlades.clear();
         v.cargobobFrontBlade = MakeProp();
-        v.cargobobFrontBladeOffset = Point(0.0f, 3.6f, 2.9f);
+        v.cargobobFrontBladeOffset = MakeVector(0.0f, 3.6f, 2.9f);
         v.cargobobRearBlade = MakeProp();
-        v.cargobobRearBladeOffset = Point(0.0f, -3.9f, 3.3f);
+        v.cargobobRearBladeOffset = MakeVector(0.0f, -3.9f, 3.3f);
         v.cargobobDoor = MakeProp();
-        v.cargobobDoorOffset = Point(0.0f, -4.3f, 0.4f);
-        v.cargobobDoorRotation = Point(-8.0f, 2.0f, 4.0f);
+        v.cargobobDoorOffset = MakeVector(0.0f, -4.3f, 0.4f);
+        v.cargobobDoorRotation = MakeVector(-8.0f, 2.0f, 4.0f);
     }
     // One frame with exactly these controls.
     void Frame(const std::vector<const char*>& held, const std::vector<const char*>& pressed = {}) {

@@ -104,7 +104,9 @@ TEST_F(Controller, GoToRootPageAfterASpawnRestoresTheEntryCursor) {
     menu->Select();  // "b" spawns, and spawning shows the root page
     EXPECT_EQ(menu->current->id, 0);
     EXPECT_EQ(menu->cursor, 1);
-    EXPECT_EQ(menu->history, std::vector<std::int32_t>{0});
+    // Nothing is left to go back to from the root page: a history kept under it would grow
+    // by a page with every spawn for the life of the game.
+    EXPECT_TRUE(menu->history.empty());
     EXPECT_EQ(Sounds().back(), "SELECT") << "Select still plays after the page changed";
 }
 

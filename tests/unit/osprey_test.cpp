@@ -15,14 +15,6 @@
 namespace test {
 namespace unit_osprey {
 
-Vector3 Point(float x, float y, float z) {
-    Vector3 p;
-    p.x = x;
-    p.y = y;
-    p.z = z;
-    return p;
-}
-
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
   "Kestrel": {"type": "osprey"},
   "Roadster": {"type": "car"}}}})";
@@ -38,15 +30,15 @@ protected:
         // The osprey flies whether the engine runs or not.
         v.engineRunning = false;
         v.ospreyLeftThruster = MakeProp();
-        v.ospreyLeftThrusterOffset = Point(-3.4f, 0.3f, 1.7f);
+        v.ospreyLeftThrusterOffset = MakeVector(-3.4f, 0.3f, 1.7f);
         v.ospreyRightThruster = MakeProp();
-        v.ospreyRightThrusterOffset = Point(3.4f, 0.3f, 1.7f);
+        v.ospreyRightThrusterOffset = MakeVector(3.4f, 0.3f, 1.7f);
         v.ospreyLeftBlade = MakeProp();
-        v.ospreyLeftBladeOffset = Point(0.0f, 0.0f, 1.2f);
+        v.ospreyLeftBladeOffset = MakeVector(0.0f, 0.0f, 1.2f);
         v.ospreyRightBlade = MakeProp();
-        v.ospreyRightBladeOffset = Point(0.0f, 0.1f, 1.3f);
+        v.ospreyRightBladeOffset = MakeVector(0.0f, 0.1f, 1.3f);
         v.ospreyDoor = MakeProp();
-        v.ospreyDoorOffset = Point(0.0f, -3.8f, 0.3f);
+        v.ospreyDoorOffset = MakeVector(0.0f, -3.8f, 0.3f);
         Base().rotation = {3.0f, 10.0f, 20.0f};
     }
     void Frame(const std::vector<const char*>& held, const std::vector<const char*>& pressed = {}) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "UnitSession.h"
+#include "VehicleStepSession.h"
 #include "behaviour/Steps.h"
 #include "config/VehicleConfig.h"
 #include "platform/Host.h"
@@ -21,17 +21,15 @@ using standin::GameEntity;
 using standin::Vec3;
 
 constexpr char kTank[] = "Bastion";
-constexpr float kDegrees = 0.017453292519943295f;
 
-class Turret : public UnitSession {
+class Turret : public VehicleStepSession {
 protected:
     void SetUp() override {
-        UnitSession::SetUp();
+        VehicleStepSession::SetUp();
         Configure(kTank, R"("tank")");
         auto& entities = session->world().entities;
-        vehicle =
-            entities.Create(EntityKind::Vehicle, HashName("cart01"), {0.0f, 0.0f, 0.0f}).handle;
-        top = entities.Create(EntityKind::Object, HashName("cart01"), {5.0f, 5.0f, 0.0f}).handle;
+        vehicle = Make(EntityKind::Vehicle, "cart01");
+        top = Make(EntityKind::Object, "cart01", {5.0f, 5.0f, 0.0f});
         // Made as the plug-in's own, which removal deletes.
         entities.Find(vehicle)->scriptMade = true;
         entities.Find(top)->scriptMade = true;
@@ -70,14 +68,6 @@ protected:
     void Aim(float pitch, float yaw) {
         session->world().camera.pitch = pitch;
         session->world().camera.yaw = yaw;
-    }
-    Entity Place(Vec3 at) {
-        return session->world()
-            .entities.Create(EntityKind::Object, HashName("p_pebble04x"), at)
-            .handle;
-    }
-    const std::vector<standin::Explosion>& Explosions() {
-        return session->world().entities.explosions;
     }
     GameEntity& Top() { return *session->world().entities.Find(top); }
     std::size_t Attaches() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UnitSession.h"
+#include "VehicleStepSession.h"
 #include "behaviour/Steps.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
@@ -15,17 +15,13 @@ namespace unit_weapons {
 using standin::EntityKind;
 using standin::Vec3;
 
-constexpr float kDegrees = 0.017453292519943295f;
-
-class Weapons : public UnitSession {
+class Weapons : public VehicleStepSession {
 protected:
     void SetUp() override {
-        UnitSession::SetUp();
+        VehicleStepSession::SetUp();
         // In the air over a level ground, nose level along the world's y axis: a shot meets
         // nothing unless a test puts something ahead or tips the nose down.
-        vehicle = session->world()
-                      .entities.Create(EntityKind::Vehicle, HashName("coach4"), {0.0f, 0.0f, 10.0f})
-                      .handle;
+        vehicle = Make(EntityKind::Vehicle, "coach4", {0.0f, 0.0f, 10.0f});
         ActiveVehicle.name = "Gunship";
         ActiveVehicle.kind = VehicleKind::Jet;
         ActiveVehicle.weaponType = "a10";
@@ -42,14 +38,6 @@ protected:
     }
     void Turn(float pitch, float yaw) {
         session->world().entities.Find(vehicle)->rotation = Vec3{pitch, 0.0f, yaw};
-    }
-    Entity Place(Vec3 at) {
-        return session->world()
-            .entities.Create(EntityKind::Object, HashName("p_pebble04x"), at)
-            .handle;
-    }
-    const std::vector<standin::Explosion>& Explosions() {
-        return session->world().entities.explosions;
     }
     std::size_t LineTests() { return session->world().entities.lineTests.size(); }
 

@@ -14,33 +14,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "RunnerApi.h"
+#include "common/CommandLine.h"
 
 namespace {
 
 constexpr const char kHostLibrary[] = "ScriptHookRDR2.dll";
 constexpr const char kPlugin[] = "AddonVehicles.asi";
-
-void Usage() {
-    std::printf(
-        "usage: addon-runner [options] SCRIPT\n"
-        "  --config FILE   vehicle configuration, copied to vehicleconfig.json here\n"
-        "  --step MS       frame step in milliseconds (default 16)\n"
-        "  --plugin-first  load only the plug-in, as an ASI loader does, before the host\n"
-        "  --forge-audio-keep  point the plug-in's audio keep variable at a block that is\n"
-        "                  not one of its own, which it must leave alone\n"
-        "  --trace FILE    write every native call as JSON Lines (as addon-sim does)\n"
-        "  --world FILE    write every entity, frame by frame, as JSON Lines\n"
-        "  --audio-timeline FILE  write each source voice's calls as JSON Lines\n"
-        "  --session-clock the session's ticks instead of the real clock, as addon-sim's:\n"
-        "                  the plug-in's GetTickCount answers them, frames run unpaced\n"
-        "  --paced         with --session-clock: each frame still one step of real time\n"
-        "                  after the last, for the real audio engine to keep up\n");
-}
 
 // The plug-in an ASI loader mapped before the session existed: the session's first load.
 HMODULE preloaded = nullptr;
@@ -144,50 +129,35 @@ bool ForgedKeepUntouched() {
 
 int main(int argc, char** argv) {
     std::string scriptPath, configFile, traceFile, worldFile, audioTimelineFile;
-    unsigned long step = 16;
+    long step = 16;
     bool pluginFirst = false, forgeKeep = false, sessionClock = false, paced = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--plugin-first") {
-            pluginFirst = true;
-        } else if (arg == "--forge-audio-keep") {
-            forgeKeep = true;
-        } else if (arg == "--session-clock") {
-            sessionClock = true;
-        } else if (arg == "--paced") {
-            paced = true;
-        } else if (arg == "--trace" && i + 1 < argc) {
-            traceFile = argv[++i];
-        } else if (arg == "--world" && i + 1 < argc) {
-            worldFile = argv[++i];
-        } else if (arg == "--audio-timeline" && i + 1 < argc) {
-            audioTimelineFile = argv[++i];
-        } else if ((arg == "--config" || arg == "--step") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (arg == "--config") {
-                configFile = value;
-            } else {
-                char* end = nullptr;
-                step = std::strtoul(value.c_str(), &end, 10);
-                if (*end != '\0' || step == 0 || step > 1000) {
-                    std::printf("addon-runner: --step takes 1 to 1000 ms, not \"%s\"\n",
-                                value.c_str());
-                    return 2;
-                }
-            }
-        } else if (arg == "-h" || arg == "--help") {
-            Usage();
-            return 0;
-        } else if (scriptPath.empty() && !arg.empty() && arg[0] != '-') {
-            scriptPath = arg;
-        } else {
-            Usage();
-            return 2;
-        }
-    }
-    if (scriptPath.empty()) {
-        Usage();
-        return 2;
+    cli::Program program{
+        "addon-runner", true,
+        cli::SessionFileOptions(configFile, traceFile, worldFile, audioTimelineFile)};
+    program.options.insert(
+        program.options.end(),
+        {
+            cli::Number("--step", "MS", "frame step in milliseconds (default 16)", 1, 1000,
+                        "1 to 1000 ms", step),
+            cli::Switch("--plugin-first",
+                        "load only the plug-in, as an ASI loader does, before the host",
+                        pluginFirst),
+            cli::Switch("--forge-audio-keep",
+                        "point the plug-in's audio keep variable at a block that is\nnot one of "
+                        "its own, which it must leave alone",
+                        forgeKeep),
+            cli::Switch("--session-clock",
+                        "the session's ticks instead of the real clock, as addon-sim's:\nthe "
+                        "plug-in's GetTickCount answers them, frames run unpaced",
+                        sessionClock),
+            cli::Switch("--paced",
+                        "with --session-clock: each frame still one step of real time\nafter the "
+                        "last, for the real audio engine to keep up",
+                        paced),
+        });
+    if (const int status = cli::Read(program, argc, argv, scriptPath, std::cout, std::cerr);
+        status >= 0) {
+        return status;
     }
     std::ifstream file(scriptPath);
     if (!file) {

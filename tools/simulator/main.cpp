@@ -8,29 +8,12 @@
 
 #include <unistd.h>
 
+#include "common/CommandLine.h"
+#include "script/AudioTimeline.h"
 #include "script/ScriptRunner.h"
+#include "script/WorldLog.h"
 
 namespace {
-
-void Usage() {
-    std::cerr << "usage: addon-sim [options] SCRIPT\n"
-                 "  --config FILE      vehicle configuration (becomes vehicleconfig.json)\n"
-                 "  --sounds DIR       sound folder\n"
-                 "  --screen WxH       screen size (default 1920x1080)\n"
-                 "  --window WIDTH     game window width; 0: no game window\n"
-                 "  --frames N         frames to run after the script (default 0)\n"
-                 "  --trace FILE       write every native call as JSON Lines\n"
-                 "  --record WHAT      calls kept in memory: none (default), all, or a number N:\n"
-                 "                     the last N frames' (the trace gets every call)\n"
-                 "  --world FILE       write every entity, frame by frame, as JSON Lines\n"
-                 "  --audio-timeline FILE  write each source voice's calls as JSON Lines\n"
-                 "  --log FILE         write the session's and the plug-in's lines here\n"
-                 "  --pictures DIR     folder for the script's pictures (default .)\n"
-                 "  --plugin FILE      plug-in to load (default: the one built with this)\n"
-                 "  --no-audio         the audio engine cannot be made: the plug-in runs silent\n"
-                 "  --audio-out FILE   write what the voices played, mixed, as a WAV file\n"
-                 "  --audio-plot FILE  draw the idle loop's volume and frequency ratio (SVG)\n";
-}
 
 constexpr int kMixRate = 44100;
 
@@ -70,70 +53,67 @@ int main(int argc, char** argv) {
     std::string scriptPath, logPath, worldPath, pictures = ".", plugin = ADDON_PLUGIN_PATH;
     std::string audioOut, audioPlot, audioTimeline;
     bool noAudio = false;
-    int extraFrames = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--config") {
-            options.configFile = value();
-        } else if (arg == "--sounds") {
-            options.soundFolder = value();
-        } else if (arg == "--screen") {
-            const std::string size = value();
-            if (std::sscanf(size.c_str(), "%dx%d", &options.screenWidth, &options.screenHeight) !=
-                2) {
-                Usage();
-                return 2;
-            }
-        } else if (arg == "--window") {
-            const int width = std::stoi(value());
-            options.windowPresent = width > 0;
-            options.windowWidth = width;
-        } else if (arg == "--frames") {
-            extraFrames = std::stoi(value());
-        } else if (arg == "--trace") {
-            options.traceFile = value();
-        } else if (arg == "--world") {
-            worldPath = value();
-        } else if (arg == "--record") {
-            const std::string what = value();
-            if (what == "all") {
-                options.recording = standin::Recording::All;
-            } else if (what == "none") {
-                options.recording = standin::Recording::None;
-            } else {
-                options.recording = standin::Recording::LastFrames;
-                options.recordFrames = std::stoi(what);
-            }
-        } else if (arg == "--log") {
-            logPath = value();
-        } else if (arg == "--pictures") {
-            pictures = value();
-        } else if (arg == "--plugin") {
-            plugin = value();
-        } else if (arg == "--no-audio") {
-            noAudio = true;
-        } else if (arg == "--audio-out") {
-            audioOut = value();
-        } else if (arg == "--audio-plot") {
-            audioPlot = value();
-        } else if (arg == "--audio-timeline") {
-            audioTimeline = value();
-        } else if (arg == "-h" || arg == "--help") {
-            Usage();
-            return 0;
-        } else if (scriptPath.empty() && arg[0] != '-') {
-            scriptPath = arg;
-        } else {
-            Usage();
-            return 2;
-        }
+    long window = -1, extraFrames = 0;
+    cli::Program program{
+        "addon-sim", false,
+        cli::SessionFileOptions(options.configFile, options.traceFile, worldPath, audioTimeline)};
+    program.options.insert(
+        program.options.end(),
+        {
+            cli::Text("--sounds", "DIR", "sound folder, placed as Kettlecoach in the game folder",
+                      options.soundFolder),
+            {"--screen", "WxH", "screen size (default 1920x1080)",
+             [&](const std::string& size) {
+                 long width = 0, height = 0;
+                 const std::size_t x = size.find('x');
+                 if (x == std::string::npos ||
+                     !cli::WholeNumber(size.substr(0, x), 1, 100000, width) ||
+                     !cli::WholeNumber(size.substr(x + 1), 1, 100000, height)) {
+                     return std::string("a width and a height in pixels, as 1280x720");
+                 }
+                 options.screenWidth = static_cast<int>(width);
+                 options.screenHeight = static_cast<int>(height);
+                 return std::string();
+             }},
+            cli::Number("--window", "WIDTH", "game window width; 0: no game window", 0, 100000,
+                        "a width in pixels, 0 for no game window", window),
+            cli::Number("--frames", "N", "frames to run after the script (default 0)", 0, 100000000,
+                        "a whole number of frames", extraFrames),
+            {"--record", "WHAT",
+             "calls kept in memory: none (default), all, or a number N:\nthe last N frames' (the "
+             "trace gets every call)",
+             [&](const std::string& what) {
+                 long frames = 0;
+                 if (what == "all" || what == "none") {
+                     options.recording =
+                         what == "all" ? standin::Recording::All : standin::Recording::None;
+                 } else if (cli::WholeNumber(what, 1, 100000000, frames)) {
+                     options.recording = standin::Recording::LastFrames;
+                     options.recordFrames = static_cast<int>(frames);
+                 } else {
+                     return std::string("none, all or a number of frames");
+                 }
+                 return std::string();
+             }},
+            cli::Text("--log", "FILE", "write the session's and the plug-in's lines here", logPath),
+            cli::Text("--pictures", "DIR", "folder for the script's pictures (default .)",
+                      pictures),
+            cli::Text("--plugin", "FILE", "plug-in to load (default: the one built with this)",
+                      plugin),
+            cli::Switch("--no-audio", "the audio engine cannot be made: the plug-in runs silent",
+                        noAudio),
+            cli::Text("--audio-out", "FILE", "write what the voices played, mixed, as a WAV file",
+                      audioOut),
+            cli::Text("--audio-plot", "FILE",
+                      "draw the idle loop's volume and frequency ratio (SVG)", audioPlot),
+        });
+    if (const int status = cli::Read(program, argc, argv, scriptPath, std::cout, std::cerr);
+        status >= 0) {
+        return status;
+    }
+    if (window >= 0) {
+        options.windowPresent = window > 0;
+        options.windowWidth = static_cast<int>(window);
     }
 
     std::string scriptText;
@@ -205,7 +185,8 @@ int main(int argc, char** argv) {
         if (session.Load(plugin)) {
             std::cout << "loaded the plug-in; routines registered: "
                       << session.RegisteredRoutines().size() << std::endl;
-            ok = standin::RunScript(*commands, session, run) && session.RunFrames(extraFrames);
+            ok = standin::RunScript(*commands, session, run) &&
+                 session.RunFrames(static_cast<int>(extraFrames));
             std::cout << "frames run: " << session.world().frame
                       << ", native calls: " << session.CallCount() << std::endl;
             if (session.Loaded()) {

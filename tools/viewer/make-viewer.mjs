@@ -79,6 +79,12 @@ export function compactSession(text, source) {
 // A module as a data: URL, so the import map can name it without a file or a server.
 const moduleUrl = (code) => 'data:text/javascript;base64,' + Buffer.from(code).toString('base64');
 
+// The one list of entity roles (standin/script/roles.json): the names the world log gives
+// entities, and each one's look, which the page carries.
+export function listedRoles() {
+    return JSON.parse(readFileSync(join(here, '..', '..', 'standin', 'script', 'roles.json'), 'utf8')).roles;
+}
+
 export function buildPage(session, title) {
     const three = join(here, 'node_modules', 'three');
     let core, module, orbit;
@@ -107,7 +113,7 @@ export function buildPage(session, title) {
     return page
         .replace('@TITLE@', () => escapeHtml(title))
         .replace('@IMPORTMAP@', () => json(importMap))
-        .replace('@SESSION@', () => json(session))
+        .replace('@SESSION@', () => json({ ...session, roles: listedRoles() }))
         .replace('@VIEWER@', () => code);
 }
 

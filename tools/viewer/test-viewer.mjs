@@ -12,11 +12,14 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
-import { buildPage, compactSession } from './make-viewer.mjs';
+import { buildPage, compactSession, listedRoles } from './make-viewer.mjs';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const POSITION_TOLERANCE = 0.002;  // the page's frames keep millimetres
 const AXIS_TOLERANCE = 0.002;      // and hundredths of a degree
+
+// Every role a log names must be in the one list, whose looks the page draws.
+const LISTED = new Set(listedRoles().map((r) => r.role));
 
 let failures = 0;
 function fail(page, message) {
@@ -83,6 +86,7 @@ async function checkFrame(page, name, frame) {
     frame.entities.forEach((e, i) => {
         const s = shapes[i];
         const what = `frame ${frame.frame}, ${e.role} ${e.handle}`;
+        if (!LISTED.has(e.role)) fail(name, `${what}: the role is not in standin/script/roles.json`);
         if (!s) return fail(name, `${what}: not drawn`);
         if (s.role !== e.role) fail(name, `${what}: drawn as ${s.role}`);
         if (distance(s.position, e.position) > POSITION_TOLERANCE) {

@@ -13,27 +13,12 @@ const frames = session.frames;
 const E = { handle: 0, kind: 1, role: 2, model: 3, pos: 4, rot: 7, vel: 10, visible: 13, parent: 14, offset: 15, attachRot: 18 };
 const pick = (item, at) => [item[at], item[at + 1], item[at + 2]];
 
-// Shapes by role: the stand-in has no model geometry, so each role takes a nominal size. Every
-// shape is centred on its entity's position, in the entity's own axes (x right, y forward, z up).
-const ROLES = {
-    base: { colour: 0x8a8f98, size: 'box 2.0 × 4.4 × 1.4 m (ghosted while hidden)' },
-    body: { colour: 0x4670c8, size: 'box 1.8 × 3.6 × 0.8 m' },
-    wheel: { colour: 0x1d1d1d, size: 'cylinder ⌀0.7 × 0.22 m about its axle', spin: 'x' },
-    propeller: { colour: 0x00967f, size: 'two blades 1.8 m', spin: 'y' },
-    rotor: { colour: 0x00967f, size: 'two blades 5.0 m (1.6 m about a level axis)', spin: 'z' },
-    door: { colour: 0xa03ca0, size: 'panel 1.2 × 0.08 × 1.6 m' },
-    thruster: { colour: 0xc85028, size: 'nacelle ⌀0.7 × 1.6 m along z' },
-    turret: { colour: 0x5a7828, size: 'box 1.6 × 1.6 × 0.6 m, gun 2.2 m along y' },
-    exhaust: { colour: 0x8a5220, size: 'pipe ⌀0.16 × 0.4 m along y' },
-    light: { colour: 0xf0c800, size: 'lamp ⌀0.25 m' },
-    driver: { colour: 0xd9a066, size: 'figure 0.4 × 1.3 m' },
-    player: { colour: 0xb8b8b8, size: 'figure 0.5 × 1.8 m' },
-    ped: { colour: 0xb8b8b8, size: 'figure 0.5 × 1.8 m' },
-    barrel: { colour: 0x7a4a20, size: 'barrel ⌀0.6 × 0.9 m' },
-    vehicle: { colour: 0x8a8f98, size: 'box 2.0 × 4.4 × 1.4 m' },
-    part: { colour: 0xd01010, size: 'cube 0.4 m (no offsets key names it)' },
-    object: { colour: 0xd01010, size: 'cube 0.4 m' },
-};
+// Each role's look, from the one list of roles (standin/script/roles.json, which the page
+// carries): the stand-in has no model geometry, so each role takes a nominal shape and size,
+// centred on its entity's position in the entity's own axes (x right, y forward, z up).
+const ROLES = Object.fromEntries(session.roles.map((r) => [r.role, { ...r.viewer, colour: parseInt(r.viewer.colour.slice(1), 16) }]));
+// A role the list does not have (a log newer than the page's list): a plain red cube.
+const UNLISTED = { shape: 'box', size: [0.4, 0.4, 0.4], colour: 0xd01010 };
 const TRAIL_COLOURS = [0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf];
 const FLASH_FRAMES = 40;
 const DEG = Math.PI / 180;
@@ -129,20 +114,22 @@ function blades(span, chord, spinAxis, colour) {
     g.add(blade, tip, hub);
     return g;
 }
+// The shapes a role's look names, each made from the look's sizes (metres) and colour, and for
+// a part that turns, the axis it turns about.
 const SHAPES = {
-    base: () => box(2.0, 4.4, 1.4, ROLES.base.colour),
-    vehicle: () => box(2.0, 4.4, 1.4, ROLES.vehicle.colour),
-    body: () => {
+    box: (look) => box(...look.size, look.colour),
+    // A box with the front marked, so the heading reads.
+    hull: (look) => {
         const g = new THREE.Group();
-        const hull = box(1.8, 3.6, 0.8, ROLES.body.colour);
-        const nose = box(1.2, 0.3, 0.5, 0x2c4a90);  // the front, so the heading reads
-        nose.position.y = 1.9;
+        const hull = box(...look.size, look.colour);
+        const nose = box(1.2, 0.3, 0.5, 0x2c4a90);
+        nose.position.y = look.size[1] / 2 + 0.1;
         g.add(hull, nose);
         return g;
     },
-    wheel: (axle) => {
+    wheel: (look, axle) => {
         const g = new THREE.Group();
-        g.add(cylinder(0.35, 0.22, axle, ROLES.wheel.colour));
+        g.add(cylinder(look.size[0], look.size[1], axle, look.colour));
         // A spoke across the face shows the wheel turning.
         const size = [0.62, 0.62, 0.62];
         size['xyz'.indexOf(axle)] = 0.24;
@@ -150,28 +137,21 @@ const SHAPES = {
         g.add(box(...size, 0xe8e8e8));
         return g;
     },
-    propeller: (axis) => blades(1.8, 0.16, axis, ROLES.propeller.colour),
-    // A rotor turning about a level axis is a tail rotor: smaller.
-    rotor: (axis) => (axis === 'z' ? blades(5.0, 0.25, axis, ROLES.rotor.colour) : blades(1.6, 0.16, axis, ROLES.rotor.colour)),
-    door: () => box(1.2, 0.08, 1.6, ROLES.door.colour),
-    thruster: () => cylinder(0.35, 1.6, 'z', ROLES.thruster.colour),
-    turret: () => {
+    // Blades turning about a level axis take the look's levelSize when it has one (a tail
+    // rotor is smaller).
+    blades: (look, axis) => blades(...(axis !== 'z' && look.levelSize ? look.levelSize : look.size), axis, look.colour),
+    cylinder: (look) => cylinder(look.size[0], look.size[1], look.axis, look.colour),
+    turret: (look) => {
         const g = new THREE.Group();
-        g.add(box(1.6, 1.6, 0.6, ROLES.turret.colour));
+        g.add(box(...look.size, look.colour));
         const gun = cylinder(0.09, 2.2, 'y', 0x303820);
-        gun.position.y = 1.1 + 0.8;
+        gun.position.y = 1.1 + look.size[1] / 2;
         g.add(gun);
         return g;
     },
-    exhaust: () => cylinder(0.08, 0.4, 'y', ROLES.exhaust.colour),
-    light: () => new THREE.Mesh(new THREE.SphereGeometry(0.125, 16, 12),
-        new THREE.MeshLambertMaterial({ color: ROLES.light.colour, emissive: 0x806000 })),
-    driver: () => figure(0.4, 1.3, ROLES.driver.colour),
-    player: () => figure(0.5, 1.8, ROLES.player.colour),
-    ped: () => figure(0.5, 1.8, ROLES.ped.colour),
-    barrel: () => cylinder(0.3, 0.9, 'z', ROLES.barrel.colour),
-    part: () => box(0.4, 0.4, 0.4, ROLES.part.colour),
-    object: () => box(0.4, 0.4, 0.4, ROLES.object.colour),
+    lamp: (look) => new THREE.Mesh(new THREE.SphereGeometry(look.size[0], 16, 12),
+        new THREE.MeshLambertMaterial({ color: look.colour, emissive: 0x806000 })),
+    figure: (look) => figure(look.size[0], look.size[1], look.colour),
 };
 
 // ---- entities ---------------------------------------------------------------------------
@@ -209,7 +189,8 @@ const spinAxes = new Map();
 }
 
 function makeEntity(handle, role) {
-    const group = (SHAPES[role] || SHAPES.object)(spinAxes.get(handle) || ROLES[role]?.spin);
+    const look = ROLES[role] || UNLISTED;
+    const group = SHAPES[look.shape](look, spinAxes.get(handle) || look.spin);
     const g = group.isGroup ? group : new THREE.Group().add(group);
     g.userData.handle = handle;
     g.traverse((o) => {
@@ -355,11 +336,12 @@ function showFrame(i) {
     ground.position.z = f.g;
     water.visible = f.w !== null;
     if (f.w !== null) water.position.z = f.w;
-    // The focus: the newest add-on vehicle, else the newest game vehicle, else the player.
+    // The focus: the newest add-on vehicle, else the newest game vehicle, else the player (the
+    // roles' focus ranks).
     let chosen = null;
     for (const item of f.e) {
         const role = S[item[E.role]];
-        const rank = role === 'base' ? 3 : role === 'vehicle' ? 2 : role === 'player' ? 1 : 0;
+        const rank = ROLES[role]?.focus || 0;
         if (rank > 0 && (!chosen || rank > chosen.rank || (rank === chosen.rank && item[E.handle] > chosen.item[E.handle]))) chosen = { rank, item };
     }
     const previous = focus;
@@ -528,7 +510,7 @@ function writeLegend() {
     for (const f of frames) for (const item of f.e) present.add(S[item[E.role]]);
     const hex = (c) => '#' + c.toString(16).padStart(6, '0');
     const rows = Object.entries(ROLES).filter(([role]) => present.has(role))
-        .map(([role, r]) => `<div><span class="swatch" style="background:${hex(r.colour)}"></span><b>${role}</b>: ${r.size}${r.spin ? ', turning about the axis its attachment turns' : ''}</div>`);
+        .map(([role, r]) => `<div><span class="swatch" style="background:${hex(r.colour)}"></span><b>${role}</b>: ${r.legend}${r.spin ? ', turning about the axis its attachment turns' : ''}</div>`);
     document.getElementById('legend').innerHTML = `<details open><summary><b>${document.title.replace(/&/g, '&amp;').replace(/</g, '&lt;')}</b>: legend</summary>${rows.join('')}` +
         '<div class="note">Sizes are nominal (the simulator has no model geometry); each shape is centred where the log puts its entity, in its own axes. ' +
         'Thin lines join parts to what they ride on; coloured lines are paths; orange flashes are explosions; the white arrow is the game camera. ' +

@@ -1,14 +1,13 @@
-// The files a session writes as it runs, besides the trace the session itself writes: the
-// world log, frame by frame, and each source voice's timeline. addon-sim and the Windows
-// stand-in host both write them through these, so the two platforms' files compare line for
-// line (binary, so that Windows ends the lines as Linux does).
+// Each source voice's timeline (script/AudioTimeline.h), written binary, so that Windows
+// ends the lines as Linux does.
+#include "script/AudioTimeline.h"
+
 #include <charconv>
 #include <fstream>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "script/ScriptRunner.h"
+#include "world/AudioRecord.h"
 
 namespace standin {
 
@@ -42,27 +41,6 @@ double Shortest(float value) {
 }
 
 }  // namespace
-
-bool LogWorld(Session& session, const std::string& path, const std::string& configFile,
-              std::string& error) {
-    auto out =
-        std::make_shared<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!*out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    // Roles are named from the configuration the plug-in reads; one that does not parse
-    // leaves the generic roles.
-    auto config = std::make_shared<nlohmann::json>();
-    if (!configFile.empty()) {
-        std::ifstream file(configFile);
-        *config = nlohmann::json::parse(file, nullptr, false);
-    }
-    session.OnFrameEnd([&session, out, config] {
-        *out << WorldLogLine(session.world(), config->is_object() ? config.get() : nullptr) << '\n';
-    });
-    return true;
-}
 
 std::string AudioTimelineLines(const AudioRecord& audio) {
     std::string lines;
