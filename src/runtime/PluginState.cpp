@@ -11,8 +11,8 @@ PluginState::~PluginState() = default;
 
 namespace {
 
-// Made as the library loads, before any routine runs; nothing else in the plug-in is made at
-// load, so no other initialiser can read it before it exists.
+// Made as the library loads, before any routine runs. The names below are bound to its members
+// before that (binding needs only its address), and no initialiser of the plug-in reads them.
 PluginState state;
 
 }  // namespace
@@ -21,9 +21,10 @@ PluginState& Plugin() {
     return state;
 }
 
-void ResetPluginState() {
+void ResetPluginState() noexcept {
     // Made anew in place, exactly as the load made it: no member can be left out, and every
-    // name below (and every pointer a test kept) goes on naming the new record's member.
+    // name below (and every pointer a test kept) goes on naming the new record's member. A
+    // record that could not be made (no memory) ends the process here rather than leave none.
     state.~PluginState();
     ::new (static_cast<void*>(&state)) PluginState();
 }
