@@ -21,10 +21,9 @@ PluginState& Plugin() {
     return state;
 }
 
-void ResetPluginState() noexcept {
+void ResetPluginState() {
     // Made anew in place, exactly as the load made it: no member can be left out, and every
-    // name below (and every pointer a test kept) goes on naming the new record's member. A
-    // record that could not be made (no memory) ends the process here rather than leave none.
+    // name below (and every pointer a test kept) goes on naming the new record's member.
     state.~PluginState();
     ::new (static_cast<void*>(&state)) PluginState();
 }

@@ -57,4 +57,4 @@ PluginState& Plugin();
 // memories forgotten (nothing is deleted in the game), the settings at their defaults, no menu,
 // no sound engine, the log file closed, the screen measured again. For tests, which run one
 // vehicle after another in one process; a load of the library needs none.
-void ResetPluginState() noexcept;
+void ResetPluginState();
