@@ -376,19 +376,22 @@ TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
     EXPECT_EQ(Stale(), "");
 }
 
-std::vector<Row> AllRows() {
-    std::vector<Row> rows;
+// Every case on the car and on the helicopter; a case for a vehicle with exhausts on the car
+// alone.
+template <class RowType, class Case, std::size_t N>
+std::vector<RowType> OnBothVehicles(const Case (&cases)[N]) {
+    std::vector<RowType> rows;
     for (const Vehicle& vehicle : {kCar, kHeli}) {
-        for (const Event& event : kEvents) {
-            if (!event.carOnly || vehicle.row == kCarRow) {
-                rows.push_back(Row{vehicle, event});
+        for (const Case& c : cases) {
+            if (!c.carOnly || vehicle.row == kCarRow) {
+                rows.push_back(RowType{vehicle, c});
             }
         }
     }
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WorldEvents, ::testing::ValuesIn(AllRows()),
+INSTANTIATE_TEST_SUITE_P(Table, WorldEvents, ::testing::ValuesIn(OnBothVehicles<Row>(kEvents)),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.vehicle.label) + "_" +
                                     info.param.event.label;
@@ -516,19 +519,7 @@ TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
     EXPECT_EQ(Stale(), "");
 }
 
-std::vector<RaceRow> AllRaces() {
-    std::vector<RaceRow> rows;
-    for (const Vehicle& vehicle : {kCar, kHeli}) {
-        for (const Race& race : kRaces) {
-            if (!race.carOnly || vehicle.row == kCarRow) {
-                rows.push_back(RaceRow{vehicle, race});
-            }
-        }
-    }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(AllRaces()),
+INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(OnBothVehicles<RaceRow>(kRaces)),
                          [](const ::testing::TestParamInfo<RaceRow>& info) {
                              return std::string(info.param.vehicle.label) + "_" +
                                     info.param.race.label;
