@@ -1,6 +1,5 @@
 #include "config/VehicleConfig.h"
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -8,6 +7,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/PluginState.h"
+#include "runtime/ShortestDecimal.h"
 
 namespace {
 
@@ -57,10 +57,8 @@ float AsFloat(const json& value, Where&& where) {
         const double number = value.get<double>();
         if (number > std::numeric_limits<float>::max() ||
             number < std::numeric_limits<float>::lowest()) {
-            char found[32];
-            char* end = std::to_chars(found, found + sizeof found, number).ptr;
             throw ConfigReadError(where() + ": expected a number within the float range, found " +
-                                  std::string(found, end));
+                                  ShortestDecimal(number));
         }
     }
     return value.get<float>();

@@ -1,10 +1,11 @@
 #include "host/CallRecord.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "runtime/ShortestDecimal.h"
 
 namespace standin {
 
@@ -27,9 +28,7 @@ float LowFloat(std::uint64_t slot) {
 
 // Floats print as their shortest decimal so the trace reads 0.1, not 0.100000001.
 nlohmann::ordered_json FloatJson(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::stod(std::string(text, end));
+    return std::stod(ShortestDecimal(value));
 }
 
 nlohmann::ordered_json TextJson(std::uint64_t slot) {

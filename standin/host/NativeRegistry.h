@@ -110,9 +110,14 @@ private:
 const std::map<std::uint64_t, NativeDescriptor>& NativeDescriptors();
 const NativeDescriptor* FindNative(std::uint64_t hash);
 
-// Addresses below this are never mapped (Linux's and Windows' lowest 64 KiB): a slot there
-// where a string or pointer belongs is a small integer pushed by mistake.
+// Addresses below this are never mapped (Linux's and Windows' lowest 64 KiB; in WebAssembly,
+// what lies under emscripten's first static data): a slot there where a string or pointer
+// belongs is a small integer pushed by mistake.
+#if defined(__EMSCRIPTEN__)
+constexpr std::uint64_t kLowestAddress = 1024;
+#else
 constexpr std::uint64_t kLowestAddress = 0x10000;
+#endif
 
 // What is wrong with the slots pushed for `native`, or an empty text. Checked per slot:
 // - the count is the row's;

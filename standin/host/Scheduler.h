@@ -5,7 +5,8 @@
 //
 // On Windows (windows/SchedulerWindows.cpp) the routines are fibers on the host's thread, as
 // in the game: the plug-in's library entry ends them while the loader holds its lock, and
-// joining a thread there would never return.
+// joining a thread there would never return. In the browser (web/SchedulerFibers.cpp) they
+// are emscripten's fibers, which a page without threads has.
 #pragma once
 
 #include <condition_variable>
@@ -50,9 +51,9 @@ private:
         host::Module module;
         host::ScriptRoutine function;
         std::string name;
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
         Scheduler* owner = nullptr;
-        void* fiber = nullptr;
+        void* fiber = nullptr;  // the platform's fiber (with its stacks, in the browser)
 #else
         std::thread thread;
 #endif
@@ -74,7 +75,7 @@ private:
     void RunRoutine(Routine* routine);
     void HandTo(Routine* routine);
     void End(Routine* routine);
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     static void FiberMain(void* routine);
     void* hostFiber_ = nullptr;
 #endif

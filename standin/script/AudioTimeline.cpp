@@ -2,11 +2,11 @@
 // ends the lines as Linux does.
 #include "script/AudioTimeline.h"
 
-#include <charconv>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/ShortestDecimal.h"
 #include "world/AudioRecord.h"
 
 namespace standin {
@@ -35,9 +35,7 @@ const char* EventName(AudioVoiceEvent::Kind kind) {
 
 // The float as the plug-in handed it over: the shortest decimal that reads back to it.
 double Shortest(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::stod(std::string(text, end));
+    return std::stod(ShortestDecimal(value));
 }
 
 }  // namespace

@@ -61,6 +61,12 @@ std::string Rgba(int r, int g, int b) {
 
 }  // namespace
 
+TextLook ReadTextLook(const TextDraw& text) {
+    return {Attribute(text.markup, "ALIGN"), std::atof(Attribute(text.markup, "SIZE").c_str()),
+            std::atof(Attribute(text.markup, "RIGHTMARGIN").c_str()),
+            Attribute(text.markup, "FACE"), Body(text.markup)};
+}
+
 bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath) {
     const double W = world.screen.width;
     const double H = world.screen.height;
@@ -90,9 +96,10 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             }
         } else {
             const TextDraw& t = item.text;
-            const std::string align = Attribute(t.markup, "ALIGN");
-            const double size = std::atof(Attribute(t.markup, "SIZE").c_str());
-            const double margin = std::atof(Attribute(t.markup, "RIGHTMARGIN").c_str());
+            const TextLook look = ReadTextLook(t);
+            const std::string& align = look.align;
+            const double size = look.size;
+            const double margin = look.rightMargin;
             // The game lays the text in a box from the given position to the right edge.
             const double boxLeft = t.x * W;
             double x = boxLeft;
@@ -104,11 +111,10 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
                 x = W - margin;
                 anchor = "end";
             }
-            const std::string font = Attribute(t.markup, "FACE");
             svg << "<text x='" << x << "' y='" << t.y * H + size << "' font-size='" << size
                 << "' text-anchor='" << anchor << "' font-family='"
-                << (font == "$title" ? "serif" : "sans-serif") << "' fill='" << Rgba(t.r, t.g, t.b)
-                << "' fill-opacity='" << t.a / 255.0 << "'>" << SvgEscape(Body(t.markup))
+                << (look.face == "$title" ? "serif" : "sans-serif") << "' fill='" << Rgba(t.r, t.g, t.b)
+                << "' fill-opacity='" << t.a / 255.0 << "'>" << SvgEscape(look.body)
                 << "</text>\n";
         }
     }

@@ -10,6 +10,18 @@
 namespace standin {
 
 struct World;
+struct TextDraw;
+
+// How the game lays out a drawn text, read from its markup: alignment ("Center", "Right" or
+// empty for left), font size in pixels, right margin, font face and the text itself.
+struct TextLook {
+    std::string align;
+    double size = 0;
+    double rightMargin = 0;
+    std::string face;
+    std::string body;
+};
+TextLook ReadTextLook(const TextDraw& text);
 
 // Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists).
 bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath);

@@ -2,12 +2,12 @@
 // does.
 #include "script/WorldLog.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include "host/Session.h"
+#include "runtime/ShortestDecimal.h"
 #include "script/Roles.h"
 #include "world/World.h"
 
@@ -17,9 +17,7 @@ namespace {
 
 // Shortest decimal, so positions read 1.5 rather than 1.50000000.
 nlohmann::ordered_json Number(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::stod(std::string(text, end));
+    return std::stod(ShortestDecimal(value));
 }
 
 nlohmann::ordered_json Triple(const Vec3& v) {

@@ -1,0 +1,234 @@
+// The playground module's face to its page: the plug-in and the stand-in, linked into one
+// WebAssembly module, driven a frame at a time by the page's keys, or through a whole session
+// script as addon-sim plays it.
+//
+// The routines run as fibers (web/SchedulerFibers.cpp), and a fiber switch unwinds the wasm
+// stack back to the page: whatever an entry point returns after a switch is lost. So entry
+// points that run frames answer nothing; the page reads the answer with playground_result.
+// Files come through the module's in-memory file system: the page writes them, then names
+// them here.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Checker.h"
+#include "host/Session.h"
+#include "script/Pictures.h"
+#include "script/Script.h"
+#include "script/ScriptRunner.h"
+#include "script/WorldLog.h"
+#include "world/World.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMixRate = 44100;
+
+struct Playground {
+    std::unique_ptr<standin::Session> session;
+    json config;  // the configuration as loaded, for the world log's roles; null if unreadable
+    std::uint32_t mixedUpTo = 0;
+};
+
+Playground playground;
+std::string answer;       // the last answer, until the next call that makes one
+std::vector<float> mixed;  // what the voices played during the last frame
+
+json ReadJsonFile(const std::string& path) {
+    std::ifstream file(path);
+    return file ? json::parse(file, nullptr, false) : json();
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+json HudJson(const standin::Hud& hud) {
+    json items = json::array();
+    for (const standin::HudItem& item : hud.last) {
+        if (item.isSprite) {
+            const standin::SpriteDraw& s = item.sprite;
+            items.push_back({{"sprite", s.dictionary + "/" + s.texture},
+                             {"x", s.x},
+                             {"y", s.y},
+                             {"width", s.width},
+                             {"height", s.height},
+                             {"rgba", {s.r, s.g, s.b, s.a}}});
+        } else {
+            const standin::TextDraw& t = item.text;
+            const standin::TextLook look = standin::ReadTextLook(t);
+            items.push_back({{"text", standin::ReadableText(t.markup)},
+                             {"x", t.x},
+                             {"y", t.y},
+                             {"size", look.size},
+                             {"align", look.align},
+                             {"rightMargin", look.rightMargin},
+                             {"title", look.face == "$title"},
+                             {"rgba", {t.r, t.g, t.b, t.a}}});
+        }
+    }
+    return items;
+}
+
+// The frame just run, as the page draws it: the world log's line (the 3D view's input), the
+// HUD, and any contract violation the stand-in recorded.
+std::string FrameAnswer() {
+    standin::World& world = playground.session->world();
+    json rest;
+    rest["hud"] = HudJson(world.hud);
+    rest["failures"] = playground.session->Failures();
+    rest["loaded"] = playground.session->Loaded();
+    // The world line is JSON already: spliced in, not parsed again, as it is most of a frame's
+    // answer.
+    std::string out = rest.dump();
+    out.pop_back();
+    return out + ",\"world\":" +
+           standin::WorldLogLine(world, playground.config.is_object() ? &playground.config : nullptr) +
+           "}";
+}
+
+void MixLastFrame() {
+    standin::World& world = playground.session->world();
+    const auto samples =
+        standin::MixVoices(world.audio, playground.mixedUpTo, world.tick, kMixRate);
+    playground.mixedUpTo = world.tick;
+    mixed.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        mixed[i] = static_cast<float>(samples[i]) / 32768.0f;
+    }
+}
+
+standin::Options SessionOptions(int width, int height, const char* configPath,
+                                const char* soundFolder) {
+    standin::Options options;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    options.configFile = configPath;
+    options.soundFolder = soundFolder;
+    // Only counts: a page that runs for an hour must not keep every call.
+    options.recording = standin::Recording::None;
+    return options;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Makes the session and loads the plug-in with the configuration at `configPath` and the
+// sound folder at `soundFolder` (empty: none); the answer tells whether it loaded. Once a
+// module: the plug-in cannot start afresh in the module it ran in (web/SessionWeb.cpp).
+EMSCRIPTEN_KEEPALIVE void playground_start(int width, int height, const char* configPath,
+                                           const char* soundFolder) {
+    playground.session = std::make_unique<standin::Session>(
+        SessionOptions(width, height, configPath, soundFolder));
+    playground.config = ReadJsonFile(configPath);
+    playground.mixedUpTo = playground.session->world().tick;
+    const bool loaded = playground.session->Load("");
+    answer = json({{"loaded", loaded}, {"failures", playground.session->Failures()}}).dump();
+}
+
+// A key message (virtual-key code) for the start of the next frame.
+EMSCRIPTEN_KEEPALIVE void playground_key(std::uint32_t key, int down) {
+    if (playground.session) {
+        playground.session->QueueKey(key, down != 0);
+    }
+}
+
+// A game control held or let go from the next frame on, by its input name.
+EMSCRIPTEN_KEEPALIVE void playground_control(const char* name, int held) {
+    if (playground.session) {
+        const std::uint32_t control = standin::ControlFromName(name);
+        playground.session->world().input.names.emplace(control, name);
+        playground.session->SetControl(control, held != 0);
+    }
+}
+
+// Runs one frame; the answer (playground_result) is the frame as JSON, and what the voices
+// played during it is in playground_audio.
+EMSCRIPTEN_KEEPALIVE void playground_frame() {
+    if (!playground.session) {
+        answer = "{}";
+        return;
+    }
+    playground.session->RunFrames(1);
+    MixLastFrame();
+    answer = FrameAnswer();
+}
+
+// Plays the session script at `scriptPath` as addon-sim plays it, in a module that has run
+// no other session; the answer is the world log (one JSON line a frame), then a last line
+// with the outcome.
+EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const char* configPath,
+                                                 const char* soundFolder, int width, int height) {
+    std::string error;
+    const auto commands = standin::ParseScript(ReadTextFile(scriptPath), error);
+    if (!commands) {
+        answer = json({{"error", std::string(scriptPath) + ": " + error}}).dump() + "\n";
+        return;
+    }
+    const std::string worldPath = "/tmp/playground-world.jsonl";
+    standin::ScriptRun run;
+    bool ok = false;
+    {
+        standin::Session session(SessionOptions(width, height, configPath, soundFolder));
+        if (!standin::LogWorld(session, worldPath, configPath, error)) {
+            answer = json({{"error", error}}).dump() + "\n";
+            return;
+        }
+        if (session.Load("")) {
+            ok = standin::RunScript(*commands, session, run);
+            session.Unload();
+        }
+        ok = ok && session.Failures().empty();
+    }
+    answer = ReadTextFile(worldPath) + json({{"ok", ok},
+                                             {"checksPassed", run.checksPassed},
+                                             {"checksFailed", run.checksFailed}})
+                                           .dump() +
+             "\n";
+}
+
+// Ends the session: the plug-in's detach runs and its routines end.
+EMSCRIPTEN_KEEPALIVE void playground_stop() {
+    playground.session.reset();
+}
+
+// The checker's findings for the configuration at `configPath` (sounds checked when
+// `soundFolder` is not empty), as addon-check --json writes them, under the name `shownAs`.
+EMSCRIPTEN_KEEPALIVE const char* playground_check(const char* configPath, const char* soundFolder,
+                                                  const char* shownAs) {
+    CheckOptions options;
+    options.path = configPath;
+    options.soundsDir = soundFolder;
+    answer = FindingsJson(shownAs, CheckConfigFile(options));
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* playground_result() {
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const float* playground_audio() {
+    return mixed.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int playground_audio_length() {
+    return static_cast<int>(mixed.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int playground_mix_rate() {
+    return kMixRate;
+}
+
+}  // extern "C"
