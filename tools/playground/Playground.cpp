@@ -87,6 +87,7 @@ std::string FrameAnswer() {
     standin::World& world = playground.session->world();
     json rest;
     rest["hud"] = HudJson(world.hud);
+    rest["screen"] = {world.screen.width, world.screen.height};
     rest["failures"] = playground.session->Failures();
     rest["loaded"] = playground.session->Loaded();
     // The world line is JSON already: spliced in, not parsed again, as it is most of a frame's

@@ -1,0 +1,262 @@
+#!/usr/bin/env node
+// Opens playground.html from disk in headless Chromium (Debian's, offline) and plays it as an
+// author would: the example file through the file input, F7 for the menu, the first car
+// spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
+// an edited file. Then the port itself: a session script played in the page's module gives
+// the world addon-sim gave for it, frame by frame. Throughout: no console error and no
+// request beyond the page.
+//
+//     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
+//          [--screenshots DIR]
+//
+// WORLD.jsonl is addon-sim's world log for SCRIPT on the example configuration.
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+// The viewer's npm packages (tools/viewer/package.json) serve both pages.
+const { chromium } = createRequire(join(here, '..', 'viewer', 'package.json'))('playwright-core');
+const root = join(here, '..', '..');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+// Float operations are the same IEEE ones in both builds, but the compilers may order and
+// fuse them differently: a session's positions may part by rounding, never by behaviour.
+const POSITION_TOLERANCE = 0.01;  // metres, and metres a second
+const ANGLE_TOLERANCE = 0.1;      // degrees
+
+let failures = 0;
+function check(ok, message) {
+    if (!ok) {
+        ++failures;
+        console.error(`test-playground: FAILED: ${message}`);
+    } else {
+        console.log(`test-playground: ok: ${message}`);
+    }
+    return ok;
+}
+
+function parseArgs(argv) {
+    const options = { screenshots: null };
+    const rest = [];
+    for (let i = 0; i < argv.length; ++i) {
+        if (['--session', '--world', '--screenshots'].includes(argv[i])) options[argv[i].slice(2)] = argv[++i];
+        else rest.push(argv[i]);
+    }
+    if (rest.length !== 1 || !options.session || !options.world) {
+        console.error('usage: test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl [--screenshots DIR]');
+        process.exit(2);
+    }
+    options.page = resolve(rest[0]);
+    return options;
+}
+
+// ---- the page as a player sees it ---------------------------------------------------------
+const text = (page, id) => page.locator(`#${id}`).innerText();
+const answer = (page) => page.evaluate(() => window.playground.answer);
+const hudTexts = async (page) => ((await answer(page))?.hud || []).filter((h) => h.text !== undefined).map((h) => h.text);
+const frameOf = async (page) => (await answer(page))?.world.frame ?? 0;
+async function waitFrames(page, count) {
+    const from = await frameOf(page);
+    await page.waitForFunction((until) => (window.playground.answer?.world.frame ?? 0) >= until, from + count, { timeout: 20000 });
+}
+async function press(page, key, frames = 3) {
+    await page.keyboard.press(key);
+    await waitFrames(page, frames);
+}
+// The add-on vehicle the page follows: its base vehicle's line in the last frame.
+async function followed(page) {
+    return page.evaluate(() => {
+        const a = window.playground.answer;
+        return a ? a.world.entities.find((e) => e.role === 'base') || null : null;
+    });
+}
+// How much of the HUD canvas is painted: the menu must be seen, not only recorded.
+async function paintedHudPixels(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('hud');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let painted = 0;
+        for (let i = 3; i < data.length; i += 4) if (data[i] > 0) ++painted;
+        return painted;
+    });
+}
+
+async function loadConfig(page, path) {
+    const before = await page.evaluate(() => window.playground.module);
+    await page.setInputFiles('#configFile', path);
+    await page.waitForFunction(() => window.playground.running && window.playground.answer !== null, null, { timeout: 30000 });
+    void before;
+}
+
+async function spawnFirstCar(page) {
+    await press(page, 'F7');
+    check((await hudTexts(page)).includes('ADDON VEHICLES'), 'F7 opens the plug-in\'s menu (its title in the HUD record)');
+    check(await paintedHudPixels(page) > 5000, 'the menu is drawn on the page');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await page.waitForFunction(() => window.playground.answer?.world.entities.some((e) => e.role === 'base'), null, { timeout: 20000 });
+    await waitFrames(page, 60);
+    await press(page, 'F7');
+    check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'F7 closes the menu');
+}
+
+async function drive(page, screenshots) {
+    const start = await followed(page);
+    check(start !== null, 'the first car stands in the world');
+    if (!start) return;
+    await page.keyboard.down('KeyW');
+    await waitFrames(page, 5);
+    check((await text(page, 'held')).includes('INPUT_MOVE_UP_ONLY'), 'W holds the throttle (INPUT_MOVE_UP_ONLY shown as held)');
+    await page.waitForTimeout(2000);
+    const speedShown = await text(page, 'speed');
+    const moving = await followed(page);
+    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-drive.png') });
+    await page.keyboard.up('KeyW');
+    const yaw = (start.rotation[2] * Math.PI) / 180;
+    const forward = [-Math.sin(yaw), Math.cos(yaw)];
+    const travelled = (moving.position[0] - start.position[0]) * forward[0] + (moving.position[1] - start.position[1]) * forward[1];
+    check(travelled > 3, `two seconds of throttle drive the car forward (${travelled.toFixed(1)} m)`);
+    const shown = Number.parseFloat(speedShown);
+    const actual = Math.hypot(...moving.velocity);
+    check(shown > 2 && Math.abs(shown - actual) < 1.5, `its speed is shown (${speedShown}; the world says ${actual.toFixed(1)} m/s)`);
+}
+
+async function brokenFiles(page, work) {
+    // A key of the wrong kind, on a line the checker must name.
+    const lines = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8').split('\n');
+    const at = lines.findIndex((l) => l.includes('"soundType": "vintage"'));
+    lines[at] = lines[at].replace('"vintage"', '42');
+    const wrongType = join(work, 'vehicleconfig.json');
+    writeFileSync(wrongType, lines.join('\n'));
+    await loadConfig(page, wrongType);
+    const problems = await text(page, 'problems');
+    check(problems.includes(`vehicleconfig.json:${at + 1}:`) && problems.includes('soundType'),
+        `a key of the wrong kind is shown with its line (${at + 1}): ${problems.split('\n')[1] || problems}`);
+    await press(page, 'F7');
+    check((await hudTexts(page)).includes('ADDON VEHICLES'), 'with a broken file the page goes on: the menu still opens');
+    await press(page, 'F7');
+
+    const cut = join(work, 'cut', 'vehicleconfig.json');
+    mkdirSync(dirname(cut), { recursive: true });
+    writeFileSync(cut, '{\n  "Config": {\n    "Vehicles": {\n      "Half": {\n        "type": "car",\n');
+    await loadConfig(page, cut);
+    const unreadable = await text(page, 'problems');
+    check(/line 6/.test(unreadable), `a file cut short is shown with the line where it ends: ${unreadable.split('\n')[1] || unreadable}`);
+    check(await page.evaluate(() => window.playground.running), 'the plug-in still runs on a file it cannot read');
+}
+
+async function trapAndReload(page, work) {
+    await page.evaluate(() => {
+        window.playground.module._playground_frame = () => { throw new WebAssembly.RuntimeError('unreachable'); };
+    });
+    await page.waitForSelector('#trap.shown', { timeout: 5000 });
+    check((await text(page, 'trapText')).includes('unreachable'), 'a trap in the module shows its message');
+    const ticking = await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))));
+    check(ticking, 'the page is not frozen after a trap');
+
+    // The author edits the file and reloads: the plug-in starts afresh with the new text.
+    const edited = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8').replace('"Steam Roadster"', '"Edited Roadster"');
+    const path = join(work, 'edited', 'vehicleconfig.json');
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, edited);
+    await loadConfig(page, path);
+    check(!(await page.locator('#trap').isVisible()), 'loading a file clears the trap');
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    const texts = await hudTexts(page);
+    check(texts.some((t) => t.includes('Edited Roadster')), `the menu lists the edited vehicle (${texts.join(', ')})`);
+    await page.click('#reload');
+    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'Reload starts the plug-in afresh (its menu closed again)');
+}
+
+// ---- the port against the native build ------------------------------------------------------
+function compareWorlds(ours, theirs) {
+    let worst = { position: 0, angle: 0, at: '' };
+    if (!check(ours.length === theirs.length, `the page's module ran as many frames as addon-sim (${ours.length} and ${theirs.length})`)) return;
+    for (let i = 0; i < ours.length; ++i) {
+        const a = ours[i], b = theirs[i];
+        const where = `frame ${b.frame}`;
+        if (a.frame !== b.frame || a.tick !== b.tick) return check(false, `${where}: frame and tick ${a.frame}/${a.tick}, addon-sim ${b.frame}/${b.tick}`);
+        if (JSON.stringify(a.controls) !== JSON.stringify(b.controls)) return check(false, `${where}: controls held differ`);
+        if (a.entities.length !== b.entities.length) return check(false, `${where}: ${a.entities.length} entities, addon-sim ${b.entities.length}`);
+        for (let k = 0; k < a.entities.length; ++k) {
+            const x = a.entities[k], y = b.entities[k];
+            for (const field of ['handle', 'kind', 'role', 'model', 'visible', 'attachedTo']) {
+                if (x[field] !== y[field]) return check(false, `${where}: entity ${y.handle} ${field} ${x[field]}, addon-sim ${y[field]}`);
+            }
+            for (const field of ['position', 'velocity', 'offset']) {
+                (y[field] || []).forEach((v, j) => {
+                    const d = Math.abs(x[field][j] - v);
+                    if (d > worst.position) worst = { ...worst, position: d, at: `${where}, entity ${y.handle} ${field}` };
+                });
+            }
+            for (const field of ['rotation', 'attachRotation']) {
+                (y[field] || []).forEach((v, j) => {
+                    const d = Math.abs(((x[field][j] - v + 540) % 360) - 180);
+                    if (d > worst.angle) worst = { ...worst, angle: d, at: `${where}, entity ${y.handle} ${field}` };
+                });
+            }
+        }
+    }
+    check(worst.position <= POSITION_TOLERANCE && worst.angle <= ANGLE_TOLERANCE,
+        `every frame's world matches addon-sim's (largest difference ${worst.position.toExponential(2)} m, ${worst.angle.toExponential(2)} deg${worst.at ? ` at ${worst.at}` : ''})`);
+}
+
+async function parity(page, options) {
+    const script = readFileSync(options.session, 'utf8');
+    const config = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8');
+    const played = await page.evaluate(([s, c]) => window.playground.playSession(s, c), [script, config]);
+    const lines = played.text.trim().split('\n').map((l) => JSON.parse(l));
+    const outcome = lines.pop();
+    check(outcome.ok && outcome.checksFailed === 0, `the session plays in the page's module (${outcome.checksPassed} checks passed, ${outcome.checksFailed} failed)`);
+    const native = readFileSync(options.world, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    compareWorlds(lines, native);
+    console.log(`test-playground: the page's module took ${(played.ms / lines.length).toFixed(3)} ms a frame over ${lines.length} frames (plug-in, stand-in and world log)`);
+}
+
+async function main() {
+    const options = parseArgs(process.argv.slice(2));
+    const work = join(dirname(options.page), 'playground-test');
+    mkdirSync(work, { recursive: true });
+    if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
+    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'] });
+    const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
+    const pageUrl = pathToFileURL(options.page).href;
+    const consoleErrors = [];
+    const requests = [];
+    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    page.on('pageerror', (e) => consoleErrors.push(e.message));
+    page.on('request', (r) => { if (r.url() !== pageUrl && !r.url().startsWith('data:')) requests.push(r.url()); });
+    try {
+        await page.goto(pageUrl);
+        await page.waitForFunction(() => window.playground && window.playground.running, null, { timeout: 60000 });
+        await page.click('#stage');
+        await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
+        check((await text(page, 'source')) === 'vehicleconfig.json', 'the file input loads the example file');
+        await spawnFirstCar(page);
+        await press(page, 'F7');
+        if (options.screenshots) await page.screenshot({ path: join(options.screenshots, 'playground-menu.png') });
+        await press(page, 'F7');
+        await drive(page, options.screenshots);
+        await brokenFiles(page, work);
+        await trapAndReload(page, work);
+        await parity(page, options);
+    } catch (error) {
+        check(false, `the page could not be played: ${error.message}`);
+    } finally {
+        await browser.close();
+    }
+    check(consoleErrors.length === 0, `no console error${consoleErrors.length ? `: ${consoleErrors.slice(0, 3).join(' | ')}` : ''}`);
+    check(requests.length === 0, `no request beyond the page${requests.length ? `: ${requests.slice(0, 3).join(', ')}` : ''}`);
+    if (failures) {
+        console.error(`test-playground: ${failures} check(s) failed`);
+        process.exit(1);
+    }
+    console.log('test-playground: all checks passed');
+}
+
+await main();
