@@ -58,8 +58,8 @@ function ownCode(name) {
     return code;
 }
 
-// The import map of a page that draws the world: three.js, its orbit controls and the
-// conversion of world-log lines (viewer/compact), each a data:
+// The import map of a page that draws the world: three.js, its orbit controls, the scene
+// (viewer/world-view) and the conversion of world-log lines (viewer/compact), each a data:
 // URL, so the page needs no file beside it and no server. A page that shows a live world
 // puts the same map in its <script type="importmap">.
 export function viewerImportMap() {
@@ -81,6 +81,7 @@ export function viewerImportMap() {
             three: moduleUrl(module),
             'three/core': moduleUrl(core),
             'three/orbit': moduleUrl(orbit),
+            'viewer/world-view': moduleUrl(ownCode('world-view.js')),
             'viewer/compact': moduleUrl(ownCode('compact.mjs')),
         },
     };

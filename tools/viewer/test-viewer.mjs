@@ -4,8 +4,8 @@
 // the log puts it and turned as the log turns it; a hover label; no console error and no
 // request beyond the file; a screenshot that is not blank; the import map's viewer/compact
 // converting a log line in the page as in node. A log named as drives also has to show a
-// helicopter's rotor turning while it hovers, a car's wheels turning with its speed and a
-// tank's turret facing the game camera's heading.
+// helicopter's rotors turning (each about the axis its attachment turns) while it hovers, a
+// car's wheels turning with its speed and a tank's turret facing the game camera's heading.
 //
 //     node tools/viewer/test-viewer.mjs OUTDIR [--drives] WORLD.jsonl [[--drives] WORLD.jsonl ...]
 //
@@ -135,6 +135,18 @@ async function checkDrives(page, name, log) {
         for (const rotor of heli.has('rotor')) {
             if (!(await drawnTurn(page, f.frame, rotor.handle) > 1)) {
                 fail(name, `frame ${f.frame}: the hovering helicopter's rotor ${rotor.handle} does not turn to the next frame`);
+            }
+            // Its blades lie across the axis its attachment turns about (a tail rotor's is x,
+            // not the role's usual z), so the shape turns in its own plane.
+            const next = at(f.frame + 1).entities.find((e) => e.handle === rotor.handle);
+            const change = rotor.attachRotation.map((v, i) => {
+                const d = Math.abs(next.attachRotation[i] - v) % 360;
+                return Math.min(d, 360 - d);
+            });
+            const want = 'xyz'[change.indexOf(Math.max(...change))];
+            const shape = await drawn(page, f.frame, rotor.handle);
+            if (shape.spin !== want) {
+                fail(name, `frame ${f.frame}: rotor ${rotor.handle}'s blades turn about ${shape.spin}, its attachment turns about ${want}`);
             }
         }
     }
