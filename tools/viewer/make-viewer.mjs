@@ -7,6 +7,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { compactFrame, interner } from './compact.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -16,23 +17,9 @@ function usage(message) {
     process.exit(2);
 }
 
-// Millimetres and hundredths of a degree are finer than anything a vehicle author reads,
-// and keep a long session's page a few megabytes.
-const mm = (v) => Math.round(v * 1000) / 1000;
-const centi = (v) => Math.round(v * 100) / 100;
-
-// The frames in a compact form: strings (roles, models, controls) once in a table, each
-// entity as one array.
+// The frames in the compact form the pages draw (compact.mjs, which a live page shares).
 export function compactSession(text, source) {
-    const strings = [];
-    const index = new Map();
-    const id = (s) => {
-        if (!index.has(s)) {
-            index.set(s, strings.length);
-            strings.push(s);
-        }
-        return index.get(s);
-    };
+    const { strings, id } = interner();
     const frames = [];
     const lines = text.split('\n');
     lines.forEach((line, n) => {
@@ -43,34 +30,11 @@ export function compactSession(text, source) {
         } catch (e) {
             throw new Error(`${source}:${n + 1}: not a JSON line: ${e.message}`);
         }
-        if (!Array.isArray(f.entities) || typeof f.frame !== 'number') {
-            throw new Error(`${source}:${n + 1}: a world line needs "frame" and "entities"`);
+        try {
+            frames.push(compactFrame(f, id));
+        } catch (e) {
+            throw new Error(`${source}:${n + 1}: ${e.message}`);
         }
-        const cam = f.camera || { position: [0, 0, 0], rotation: [0, 0, 0] };
-        frames.push({
-            f: f.frame,
-            t: f.tick,
-            c: (f.controls || []).map(id),
-            k: [...cam.position.map(mm), ...cam.rotation.map(centi)],
-            g: typeof f.ground === 'number' ? mm(f.ground) : 0,
-            w: typeof f.water === 'number' ? mm(f.water) : null,
-            e: f.entities.map((e) => {
-                const item = [
-                    e.handle,
-                    id(e.kind),
-                    id(e.role || e.kind),
-                    id(e.model),
-                    ...e.position.map(mm),
-                    ...e.rotation.map(centi),
-                    ...e.velocity.map(mm),
-                    e.visible ? 1 : 0,
-                    e.attachedTo,
-                ];
-                if (e.attachedTo) item.push(...e.offset.map(mm), ...e.attachRotation.map(centi));
-                return item;
-            }),
-            x: (f.explosions || []).map((x) => [x.kind, ...x.at.map(mm)]),
-        });
     });
     if (frames.length === 0) throw new Error(`${source}: no frames`);
     return { source: basename(source), strings, frames };
@@ -85,7 +49,20 @@ export function listedRoles() {
     return JSON.parse(readFileSync(join(here, '..', '..', 'standin', 'script', 'roles.json'), 'utf8')).roles;
 }
 
-export function buildPage(session, title) {
+// Our own code as it goes into a page. Inside <script>, "</script" or "<!--" could end or upset
+// the element; a data: URL in base64 could carry either, but a page may as well inline these
+// files, so none of them may have one.
+function ownCode(name) {
+    const code = readFileSync(join(here, name), 'utf8');
+    if (/<\/script|<!--/i.test(code)) throw new Error(`${name} must not contain "</script" or "<!--"`);
+    return code;
+}
+
+// The import map of a page that draws the world: three.js, its orbit controls, the scene
+// (viewer/world-view) and the conversion of world-log lines (viewer/compact), each a data:
+// URL, so the page needs no file beside it and no server. A page that shows a live world
+// puts the same map in its <script type="importmap">.
+export function viewerImportMap() {
     const three = join(here, 'node_modules', 'three');
     let core, module, orbit;
     try {
@@ -99,21 +76,31 @@ export function buildPage(session, title) {
     // it gets a name of the import map instead.
     module = module.replaceAll("'./three.core.js'", "'three/core'");
     if (!module.includes("'three/core'")) throw new Error('three.module.js no longer imports ./three.core.js');
-    const importMap = {
-        imports: { three: moduleUrl(module), 'three/core': moduleUrl(core), 'three/orbit': moduleUrl(orbit) },
+    return {
+        imports: {
+            three: moduleUrl(module),
+            'three/core': moduleUrl(core),
+            'three/orbit': moduleUrl(orbit),
+            'viewer/world-view': moduleUrl(ownCode('world-view.js')),
+            'viewer/compact': moduleUrl(ownCode('compact.mjs')),
+        },
     };
-    // Inside <script>, "</script" or "<!--" could end or upset the element: JSON gets every "<"
-    // as \u003c (JSON strings are the only place one can be), the page's code has neither.
-    const json = (value) => JSON.stringify(value).replaceAll('<', '\\u003c');
-    const code = readFileSync(join(here, 'viewer.js'), 'utf8');
-    if (/<\/script|<!--/i.test(code)) throw new Error('viewer.js must not contain "</script" or "<!--"');
+}
+
+// JSON inside <script>: every "<" as \u003c (JSON strings are the only place one can be), so
+// no "</script" or "<!--" can appear.
+export const scriptJson = (value) => JSON.stringify(value).replaceAll('<', '\\u003c');
+
+export function buildPage(session, title) {
+    const importMap = viewerImportMap();
+    const code = ownCode('viewer.js');
     const page = readFileSync(join(here, 'viewer.html'), 'utf8');
     const escapeHtml = (s) => s.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
     // Functions as replacements, so "$" in the inserted text stays as it is.
     return page
         .replace('@TITLE@', () => escapeHtml(title))
-        .replace('@IMPORTMAP@', () => json(importMap))
-        .replace('@SESSION@', () => json({ ...session, roles: listedRoles() }))
+        .replace('@IMPORTMAP@', () => scriptJson(importMap))
+        .replace('@SESSION@', () => scriptJson({ ...session, roles: listedRoles() }))
         .replace('@VIEWER@', () => code);
 }
 

@@ -2,9 +2,10 @@
 // Opens viewer pages in headless Chromium (Debian's, offline) and checks what they draw
 // against the world logs they were built from: the entities of sampled frames, each where
 // the log puts it and turned as the log turns it; a hover label; no console error and no
-// request beyond the file; a screenshot that is not blank. A log named as drives also has
-// to show a helicopter's rotor turning while it hovers, a car's wheels turning with its
-// speed and a tank's turret facing the game camera's heading.
+// request beyond the file; a screenshot that is not blank; the import map's viewer/compact
+// converting a log line in the page as in node. A log named as drives also has to show a
+// helicopter's rotors turning (each about the axis its attachment turns) while it hovers, a
+// car's wheels turning with its speed and a tank's turret facing the game camera's heading.
 //
 //     node tools/viewer/test-viewer.mjs OUTDIR [--drives] WORLD.jsonl [[--drives] WORLD.jsonl ...]
 //
@@ -12,6 +13,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { compactFrame, interner } from './compact.mjs';
 import { buildPage, compactSession, listedRoles } from './make-viewer.mjs';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -134,6 +136,18 @@ async function checkDrives(page, name, log) {
             if (!(await drawnTurn(page, f.frame, rotor.handle) > 1)) {
                 fail(name, `frame ${f.frame}: the hovering helicopter's rotor ${rotor.handle} does not turn to the next frame`);
             }
+            // Its blades lie across the axis its attachment turns about (a tail rotor's is x,
+            // not the role's usual z), so the shape turns in its own plane.
+            const next = at(f.frame + 1).entities.find((e) => e.handle === rotor.handle);
+            const change = rotor.attachRotation.map((v, i) => {
+                const d = Math.abs(next.attachRotation[i] - v) % 360;
+                return Math.min(d, 360 - d);
+            });
+            const want = 'xyz'[change.indexOf(Math.max(...change))];
+            const shape = await drawn(page, f.frame, rotor.handle);
+            if (shape.spin !== want) {
+                fail(name, `frame ${f.frame}: rotor ${rotor.handle}'s blades turn about ${shape.spin}, its attachment turns about ${want}`);
+            }
         }
     }
     // A car: its wheels turn further each frame the faster it goes, and not at all standing.
@@ -226,6 +240,26 @@ async function checkPage(browser, outDir, worldPath, drives) {
     await Promise.race([broken, page.waitForFunction(() => window.viewerProbe && window.viewerProbe.ready, null, { timeout: 30000 })]);
     const count = await page.evaluate(() => window.viewerProbe.frameCount);
     if (count !== log.length) fail(name, `${count} frames in the page, ${log.length} in the log`);
+
+    // A page drawing a live world converts each line itself, with the module of the import
+    // map: in the browser it must give what node gives.
+    const line = log[Math.floor(log.length / 2)];
+    const inPage = await page.evaluate(async (l) => {
+        try {
+            const { compactFrame: compact, interner: strings } = await import('viewer/compact');
+            const table = strings();
+            return { frame: compact(l, table.id), strings: table.strings };
+        } catch (e) {
+            return { error: e.message.replace(/data:\S+/g, 'its data: URL') };  // not the whole module
+        }
+    }, line);
+    const table = interner();
+    const inNode = { frame: compactFrame(line, table.id), strings: table.strings };
+    if (inPage.error) {
+        fail(name, `viewer/compact does not run in the page: ${inPage.error}`);
+    } else if (JSON.stringify(inPage) !== JSON.stringify(inNode)) {
+        fail(name, `frame ${line.frame}: viewer/compact gives another compact frame in the page than in node`);
+    }
 
     // Frames spread over the session, the first and the last among them.
     const samples = 12;
