@@ -5,7 +5,7 @@
 // A module is one load of the plug-in: "Reload" makes a new one, so the plug-in starts from
 // its values at load with the file as it is now, as a restarted game would.
 import { createWorldView, E, pick } from 'viewer/world-view';
-import { compactFrame } from 'viewer/compact';
+import { compactFrame, interner } from 'viewer/compact';
 
 const FRAME_MS = 16;          // the stand-in's frame step
 const MOST_FRAMES_A_DRAW = 4; // a page that fell behind skips time rather than freezing
@@ -43,15 +43,7 @@ const exampleConfig = $('exampleConfig').textContent;
 const view = createWorldView($('view'), roles);
 const hud = $('hud');
 const hudContext = hud.getContext('2d');
-const strings = [];
-const stringIds = new Map();
-const intern = (s) => {
-    if (!stringIds.has(s)) {
-        stringIds.set(s, strings.length);
-        strings.push(s);
-    }
-    return stringIds.get(s);
-};
+const { strings, id: intern } = interner();
 
 function writeKeyTable() {
     const table = $('keys');
@@ -156,6 +148,7 @@ function writeState(answer) {
 
 // ---- the module -----------------------------------------------------------------------
 let module = null;   // the running module, or null once it stopped
+let loads = 0;       // modules started, for the tests to wait on
 let lastAnswer = null;
 let firstTick = 0;
 let configText = exampleConfig;
@@ -231,6 +224,7 @@ async function start() {
     });
     lastAnswer = null;
     firstTick = 0;
+    loads += 1;
     held.clear();
     releaseAfterFrame.clear();
     carried = 0;
@@ -332,8 +326,7 @@ function draw() {
         view.render();
         return;
     }
-    const previous = view.focus;
-    view.showFrame(compactFrame(lastAnswer.world, intern), strings);
+    const previous = view.showFrame(compactFrame(lastAnswer.world, intern), strings);
     view.placeCamera($('cameraMode').value, previous);
     view.render();
     drawHud(lastAnswer);
@@ -399,6 +392,7 @@ window.playground = {
     get answer() { return lastAnswer; },
     get running() { return module !== null; },
     get module() { return module; },
+    get loads() { return loads; },
     timing,
     keys: KEYS,
     async playSession(script, config = configText) {

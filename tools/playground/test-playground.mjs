@@ -82,11 +82,15 @@ async function paintedHudPixels(page) {
     });
 }
 
+// Picks a file as the author does, and waits for the fresh module's first frames.
 async function loadConfig(page, path) {
-    const before = await page.evaluate(() => window.playground.module);
+    const before = await page.evaluate(() => window.playground.loads);
     await page.setInputFiles('#configFile', path);
-    await page.waitForFunction(() => window.playground.running && window.playground.answer !== null, null, { timeout: 30000 });
-    void before;
+    await waitForLoad(page, before);
+}
+async function waitForLoad(page, before) {
+    await page.waitForFunction((n) => window.playground.loads > n && window.playground.running &&
+        (window.playground.answer?.world.frame ?? 0) > 2, before, { timeout: 30000 });
 }
 
 async function spawnFirstCar(page) {
@@ -168,8 +172,9 @@ async function trapAndReload(page, work) {
     await press(page, 'Enter');
     const texts = await hudTexts(page);
     check(texts.some((t) => t.includes('Edited Roadster')), `the menu lists the edited vehicle (${texts.join(', ')})`);
+    const before = await page.evaluate(() => window.playground.loads);
     await page.click('#reload');
-    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await waitForLoad(page, before);
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'Reload starts the plug-in afresh (its menu closed again)');
 }
 
