@@ -11,6 +11,8 @@
 #include "host/Session.h"
 
 extern "C" int DllMain(void* module, std::uint32_t reason, void* reserved);
+// The plug-in's record of everything it keeps (runtime/PluginState.h), made anew.
+void ResetPluginState();
 
 namespace standin {
 
@@ -38,6 +40,10 @@ bool Session::Load(const std::string& /*pluginPath: the plug-in is linked in*/) 
         PrepareGameFolder();
     }
     loadedBefore = true;
+    // A library's values are made as it loads: the plug-in measures the screen then. The
+    // module made them when the page made it, before there was a session, so they are made
+    // again now, as the loader would.
+    ResetPluginState();
     library_ = &pluginModule;
     if (DllMain(library_, kProcessAttach, nullptr) != 1) {
         Fail("the library entry refused the attach");

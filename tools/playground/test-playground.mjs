@@ -97,6 +97,14 @@ async function spawnFirstCar(page) {
     await press(page, 'F7');
     check((await hudTexts(page)).includes('ADDON VEHICLES'), 'F7 opens the plug-in\'s menu (its title in the HUD record)');
     check(await paintedHudPixels(page) > 5000, 'the menu is drawn on the page');
+    // The plug-in lays its menu out in pixels of the screen it measured as it loaded: the
+    // page's, not the default one a module has before any session.
+    const a = await answer(page);
+    const panel = a.hud.find((h) => h.sprite !== undefined);
+    const left = (panel.x - panel.width / 2) * a.screen[0];
+    const hudSize = await page.evaluate(() => [document.getElementById('hud').clientWidth, document.getElementById('hud').clientHeight]);
+    check(a.screen[0] === hudSize[0] && a.screen[1] === hudSize[1] && Math.abs(left - 25) < 0.5,
+        `the menu is laid out for the page's size (screen ${a.screen.join('x')}, the view ${hudSize.join('x')}, its panel ${left.toFixed(1)} px from the left)`);
     await press(page, 'Enter');
     await press(page, 'Enter');
     await press(page, 'Enter');
