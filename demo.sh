@@ -65,6 +65,10 @@ build/linux-debug/addon-sim \
     --audio-plot demo-out/engine-sound.svg \
     demo/engine-sound.txt || status=$?
 
+# The browser playground: the plug-in with the stand-in as WebAssembly, in one page that opens
+# from disk (tools/playground/); it ships in the release beside the checker.
+scripts/build-web.sh demo-out/playground.html || status=$?
+
 cat demo-out/session.log
 echo
 cat demo-out/vehicles.log
@@ -81,6 +85,7 @@ echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voice
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
 echo "Wrote demo-out/world-events.log and demo-out/world-events-world.jsonl"
 echo "Wrote demo-out/vehicles.html and demo-out/drives.html (open them in a browser, straight from the folder)"
+echo "Wrote demo-out/playground.html (open it in a browser, pick a vehicleconfig.json, press F7)"
 find demo-out -maxdepth 1 \( -name '*.svg' -o -name '*.png' \) | LC_ALL=C sort | sed 's/^/  picture: /'
 
 # The folder a player copies into the game's folder.

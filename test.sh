@@ -5,10 +5,10 @@
 #
 # On two cores nearly all the time is compiling, so the order is about keeping both busy:
 # the first Linux build starts once its own packages are in, while the rest (the cross
-# compiler, the clang tools, Wine, Chromium, the linters and the viewer's npm packages)
-# install beside it; Wine's prefix is made, and clang-tidy and the fuzzing build run, at the
-# lowest priority beside the other builds and tests, so they take only what those leave idle;
-# the two fuzz targets run side by side, one core each.
+# compiler, the clang tools, Wine, emscripten, Chromium, the linters and the viewer's npm
+# packages) install beside it; Wine's prefix is made, and clang-tidy, the fuzzing build and the
+# WebAssembly build run, at the lowest priority beside the other builds and tests, so they take
+# only what those leave idle; the two fuzz targets run side by side, one core each.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/lib/jobs.sh
@@ -52,6 +52,8 @@ phase "packages (waiting)" await "packages"
 alongside "Wine prefix" 19 scripts/wine-smoke.sh --prepare
 alongside "clang-tidy" 19 scripts/tidy.sh
 alongside "build linux-fuzz" 19 build linux-fuzz
+# The playground's WebAssembly module: the plug-in with the stand-in, built by emscripten.
+alongside "build web" 19 scripts/build-web.sh
 phase "format" scripts/check-format.sh
 phase "lint shell and Python" scripts/lint.sh
 phase "build windows-release" build windows-release
@@ -68,10 +70,16 @@ phase "ctest linux-tsan" ctest --preset linux-tsan
 # A viewer page built from a fresh session, checked in headless Chromium.
 phase "viewer page in Chromium" scripts/test-viewer.sh build/linux-asan
 
+# The browser playground played in headless Chromium, and its module against addon-sim frame
+# by frame; beside the Wine phases, as it waits on the page's clock more than it computes.
+await "build web"
+alongside "playground in Chromium" 0 scripts/test-playground.sh build/linux-asan
+
 # The Windows build in a real Windows process, under Wine.
 await "Wine prefix"
 phase "wine smoke" scripts/wine-smoke.sh
 phase "wine parity" scripts/wine-parity.sh  # every session of tests/sessions/, Windows against Linux
+await "playground in Chromium"
 
 await "build linux-fuzz"
 phase "fuzz config and wav, 10 s each" fuzz_both

@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh              everything the demo and the Linux builds need
 #   scripts/install-deps.sh --first      what the first Linux build needs, to start it sooner
 #   scripts/install-deps.sh --rest       the rest of ./test.sh's: the cross compiler, the
-#                                        clang tools, Wine and the linters of the shell and
+#                                        clang tools, Wine, emscripten (the playground's
+#                                        WebAssembly build) and the linters of the shell and
 #                                        Python scripts, while the first build runs
 #   scripts/install-deps.sh PACKAGE...
 set -euo pipefail
@@ -16,7 +17,7 @@ case "${1:-}" in
     "") packages=("${first[@]}" "${others[@]}") ;;
     --first) packages=("${first[@]}") ;;
     --rest) packages=("${others[@]}" clang clang-tidy libclang-rt-14-dev wine wine64 shellcheck
-                      python3-pyflakes) ;;
+                      python3-pyflakes emscripten) ;;
     *) packages=("$@") ;;
 esac
 missing=()

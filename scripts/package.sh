@@ -7,10 +7,13 @@
 #   addon-check.exe             the configuration checker, for vehicle authors
 #   vehicleconfig.schema.json   the configuration's JSON Schema, for authors' editors
 #   AddonVehicles-README.txt    a short read-me for players and authors
+#   playground.html             the browser playground, for vehicle authors: the plug-in with
+#                               the stand-in, built to WebAssembly (scripts/build-web.sh)
 # and packs the same files into release/AddonVehicles-VERSION.zip, the download, checking
 # that it holds exactly them. VERSION is project()'s in CMakeLists.txt.
 # ADDON_WINDOWS_BUILD names another build folder for the Windows preset (default
-# build/windows-release).
+# build/windows-release); ADDON_PLAYGROUND the playground page to ship (default
+# demo-out/playground.html, which ./demo.sh writes first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +35,12 @@ cp examples/vehicleconfig.json "$release/vehicleconfig.json"
 cp "$build/tools/check/addon-check.exe" "$release/"
 cp schema/vehicleconfig.schema.json "$release/"
 sed 's/$/\r/' docs/release-readme.txt > "$release/AddonVehicles-README.txt"
+playground=${ADDON_PLAYGROUND:-demo-out/playground.html}
+if [ ! -f "$playground" ]; then
+    echo "package.sh: no playground page at $playground (scripts/build-web.sh OUT.html makes one)" >&2
+    exit 1
+fi
+cp "$playground" "$release/playground.html"
 
 # The demo clips, every sound type's, when the generator that writes them exists.
 clips=()
@@ -84,7 +93,7 @@ with zipfile.ZipFile(f"{folder}/{name}", "w", zipfile.ZIP_DEFLATED) as archive:
             archive.writestr(info, source.read())
 EOF
 expected=(AddonVehicles.asi AddonVehicles-README.txt Kettlecoach/README.txt vehicleconfig.json
-          addon-check.exe vehicleconfig.schema.json)
+          addon-check.exe vehicleconfig.schema.json playground.html)
 for clip in "${clips[@]}"; do
     expected+=("Kettlecoach/$clip")
 done

@@ -275,6 +275,7 @@ window.addEventListener('blur', () => {
 // ---- sound ----------------------------------------------------------------------------
 let audio = null;
 let audioTime = 0;
+const heard = { samples: 0, peak: 0 };  // what went out to the speakers so far
 function resumeAudio() {
     if (soundFiles.length === 0) return;
     if (!audio) audio = new AudioContext();
@@ -286,8 +287,11 @@ function playFrameAudio(m) {
     if (!audio || audio.state !== 'running' || length === 0) return;
     const rate = m._playground_mix_rate();
     const at = m._playground_audio() >> 2;
+    const samples = m.HEAPF32.subarray(at, at + length);
     const buffer = audio.createBuffer(1, length, rate);
-    buffer.copyToChannel(m.HEAPF32.subarray(at, at + length), 0);
+    buffer.copyToChannel(samples, 0);
+    heard.samples += length;
+    for (const v of samples) heard.peak = Math.max(heard.peak, Math.abs(v));
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
@@ -394,6 +398,7 @@ window.playground = {
     get module() { return module; },
     get loads() { return loads; },
     timing,
+    heard,
     keys: KEYS,
     async playSession(script, config = configText) {
         const m = await createPlaygroundModule({ print: () => {}, printErr: (text) => log(text) });

@@ -10,6 +10,7 @@
 //          [--screenshots DIR]
 //
 // WORLD.jsonl is addon-sim's world log for SCRIPT on the example configuration.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { createRequire } from 'node:module';
@@ -68,7 +69,8 @@ async function press(page, key, frames = 3) {
 async function followed(page) {
     return page.evaluate(() => {
         const a = window.playground.answer;
-        return a ? a.world.entities.find((e) => e.role === 'base') || null : null;
+        const base = a ? a.world.entities.find((e) => e.role === 'base') : null;
+        return base ? { ...base, tick: a.world.tick } : null;
     });
 }
 // How much of the HUD canvas is painted: the menu must be seen, not only recorded.
@@ -121,7 +123,9 @@ async function drive(page, screenshots) {
     await page.keyboard.down('KeyW');
     await waitFrames(page, 5);
     check((await text(page, 'held')).includes('INPUT_MOVE_UP_ONLY'), 'W holds the throttle (INPUT_MOVE_UP_ONLY shown as held)');
-    await page.waitForTimeout(2000);
+    // Two seconds of the game's time: a page slowed by a loaded machine runs fewer frames a
+    // second, never longer ones.
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 30000 });
     const speedShown = await text(page, 'speed');
     const moving = await followed(page);
     if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-drive.png') });
@@ -186,6 +190,23 @@ async function trapAndReload(page, work) {
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'Reload starts the plug-in afresh (its menu closed again)');
 }
 
+async function engineSound(page, work) {
+    const heardBefore = await page.evaluate(() => ({ ...window.playground.heard }));
+    check(heardBefore.samples === 0, 'without sound files the page plays nothing');
+    const folder = join(work, 'Kettlecoach');
+    execFileSync('python3', [join(root, 'scripts', 'make-sounds.py'), folder]);
+    const before = await page.evaluate(() => window.playground.loads);
+    await page.setInputFiles('#soundFiles', ['idle', 'start', 'stop'].map((clip) => join(folder, `vintage${clip}.wav`)));
+    await waitForLoad(page, before);
+    await spawnFirstCar(page);
+    await page.keyboard.down('KeyW');
+    await waitFrames(page, 60);
+    await page.keyboard.up('KeyW');
+    const heard = await page.evaluate(() => ({ ...window.playground.heard }));
+    check(heard.samples > 44100 && heard.peak > 0.05,
+        `the car's engine is heard through Web Audio from the stand-in's mixer (${(heard.samples / 44100).toFixed(1)} s, peak ${heard.peak.toFixed(2)})`);
+}
+
 // ---- the port against the native build ------------------------------------------------------
 function compareWorlds(ours, theirs) {
     let worst = { position: 0, angle: 0, at: '' };
@@ -236,7 +257,7 @@ async function main() {
     const work = join(dirname(options.page), 'playground-test');
     mkdirSync(work, { recursive: true });
     if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
-    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'] });
+    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'] });
     const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
     const pageUrl = pathToFileURL(options.page).href;
     const consoleErrors = [];
@@ -257,6 +278,7 @@ async function main() {
         await drive(page, options.screenshots);
         await brokenFiles(page, work);
         await trapAndReload(page, work);
+        await engineSound(page, work);
         await parity(page, options);
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);
