@@ -282,6 +282,10 @@ async function main() {
         await parity(page, options);
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);
+        const shown = await page.evaluate(() => [document.getElementById('trapText').textContent,
+            document.getElementById('log').textContent.split('\n').slice(-8).join('\n')]).catch(() => ['', '']);
+        if (shown[0]) console.error(`test-playground: the page says the plug-in stopped: ${shown[0]}`);
+        if (shown[1]) console.error(`test-playground: the page's log ends:\n${shown[1]}`);
     } finally {
         await browser.close();
     }
