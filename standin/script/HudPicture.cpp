@@ -113,9 +113,9 @@ bool SaveHudPicture(const World& world, const std::string& svgPath, std::string&
             }
             svg << "<text x='" << x << "' y='" << t.y * H + size << "' font-size='" << size
                 << "' text-anchor='" << anchor << "' font-family='"
-                << (look.face == "$title" ? "serif" : "sans-serif") << "' fill='" << Rgba(t.r, t.g, t.b)
-                << "' fill-opacity='" << t.a / 255.0 << "'>" << SvgEscape(look.body)
-                << "</text>\n";
+                << (look.face == "$title" ? "serif" : "sans-serif") << "' fill='"
+                << Rgba(t.r, t.g, t.b) << "' fill-opacity='" << t.a / 255.0 << "'>"
+                << SvgEscape(look.body) << "</text>\n";
         }
     }
     svg << "</svg>\n";

@@ -76,8 +76,7 @@ void Scheduler::RunRoutine(Routine* routine) {
     routine->finished = true;
     // A fiber's entry must never return: there is nothing under it to return to.
     for (;;) {
-        emscripten_fiber_swap(&FiberOf(routine->fiber)->context,
-                              &FiberOf(hostFiber_)->context);
+        emscripten_fiber_swap(&FiberOf(routine->fiber)->context, &FiberOf(hostFiber_)->context);
     }
 }
 

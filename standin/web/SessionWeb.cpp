@@ -32,8 +32,9 @@ bool Session::Load(const std::string& /*pluginPath: the plug-in is linked in*/) 
         return false;
     }
     if (loadedBefore) {
-        Fail("the plug-in was loaded before in this module and cannot start afresh; make a "
-             "new module to load it again");
+        Fail(
+            "the plug-in was loaded before in this module and cannot start afresh; make a "
+            "new module to load it again");
         return false;
     }
     if (gameFolder_.empty()) {

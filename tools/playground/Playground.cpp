@@ -39,7 +39,7 @@ struct Playground {
 };
 
 Playground playground;
-std::string answer;       // the last answer, until the next call that makes one
+std::string answer;        // the last answer, until the next call that makes one
 std::vector<float> mixed;  // what the voices played during the last frame
 
 json ReadJsonFile(const std::string& path) {
@@ -95,7 +95,8 @@ std::string FrameAnswer() {
     std::string out = rest.dump();
     out.pop_back();
     return out + ",\"world\":" +
-           standin::WorldLogLine(world, playground.config.is_object() ? &playground.config : nullptr) +
+           standin::WorldLogLine(world,
+                                 playground.config.is_object() ? &playground.config : nullptr) +
            "}";
 }
 
@@ -131,8 +132,8 @@ extern "C" {
 // module: the plug-in cannot start afresh in the module it ran in (web/SessionWeb.cpp).
 EMSCRIPTEN_KEEPALIVE void playground_start(int width, int height, const char* configPath,
                                            const char* soundFolder) {
-    playground.session = std::make_unique<standin::Session>(
-        SessionOptions(width, height, configPath, soundFolder));
+    playground.session =
+        std::make_unique<standin::Session>(SessionOptions(width, height, configPath, soundFolder));
     playground.config = ReadJsonFile(configPath);
     playground.mixedUpTo = playground.session->world().tick;
     const bool loaded = playground.session->Load("");
@@ -193,11 +194,11 @@ EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const c
         }
         ok = ok && session.Failures().empty();
     }
-    answer = ReadTextFile(worldPath) + json({{"ok", ok},
-                                             {"checksPassed", run.checksPassed},
-                                             {"checksFailed", run.checksFailed}})
-                                           .dump() +
-             "\n";
+    answer =
+        ReadTextFile(worldPath) +
+        json({{"ok", ok}, {"checksPassed", run.checksPassed}, {"checksFailed", run.checksFailed}})
+            .dump() +
+        "\n";
 }
 
 // Ends the session: the plug-in's detach runs and its routines end.

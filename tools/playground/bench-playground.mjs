@@ -1,0 +1,66 @@
+#!/usr/bin/env node
+// Measures the playground page in headless Chromium: the module's time per frame playing a
+// session script whole (the plug-in, the stand-in and the world log, as addon-sim does), and
+// the page's frame rate while a car is driven (module, 3D view and HUD together). Prints one
+// JSON object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
+//
+//     node tools/playground/bench-playground.mjs PAGE.html SCRIPT [RUNS]
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { chromium } = createRequire(join(here, '..', 'viewer', 'package.json'))('playwright-core');
+const [pagePath, scriptPath, runsText = '5'] = process.argv.slice(2);
+if (!pagePath || !scriptPath) {
+    console.error('usage: bench-playground.mjs PAGE.html SCRIPT [RUNS]');
+    process.exit(2);
+}
+const script = readFileSync(scriptPath, 'utf8');
+const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
+});
+try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
+    await page.goto(pathToFileURL(resolve(pagePath)).href);
+    await page.waitForFunction(() => window.playground?.running && window.playground.answer);
+
+    // The session, whole, in a fresh module each time; the best run is the figure.
+    const sessions = [];
+    for (let i = 0; i < Number(runsText); ++i) {
+        sessions.push(await page.evaluate(async (s) => {
+            const played = await window.playground.playSession(s);
+            return { ms: played.ms, frames: played.text.trim().split('\n').length - 1 };
+        }, script));
+    }
+    const best = sessions.reduce((a, b) => (a.ms / a.frames < b.ms / b.frames ? a : b));
+
+    // Driving: the first car spawned, the throttle held; frames drawn a second, and the
+    // module's share of each game frame.
+    await page.click('#stage');
+    const step = async (key) => { await page.keyboard.press(key); await page.waitForTimeout(100); };
+    await step('F7'); await step('Enter'); await step('Enter'); await step('Enter');
+    await page.waitForTimeout(1500);
+    await step('F7');
+    await page.keyboard.down('KeyW');
+    await page.waitForTimeout(1000);
+    const drive = await page.evaluate(() => new Promise((done) => {
+        const t = window.playground.timing;
+        const from = { frames: t.frames, ms: t.moduleMs };
+        let draws = 0;
+        const start = performance.now();
+        const count = (now) => {
+            ++draws;
+            if (now - start < 5000) requestAnimationFrame(count);
+            else done({ drawsPerSecond: draws / ((now - start) / 1000), gameFramesPerSecond: (t.frames - from.frames) / ((now - start) / 1000),
+                moduleMsPerFrame: (t.moduleMs - from.ms) / (t.frames - from.frames), speed: document.getElementById('speed').textContent });
+        };
+        requestAnimationFrame(count);
+    }));
+    await page.keyboard.up('KeyW');
+    console.log(JSON.stringify({ session: { frames: best.frames, msPerFrame: best.ms / best.frames, runs: sessions.length }, drive }));
+} finally {
+    await browser.close();
+}
