@@ -40,7 +40,9 @@ const roles = JSON.parse($('roles').textContent);
 const exampleConfig = $('exampleConfig').textContent;
 
 // ---- what the page shows --------------------------------------------------------------
-const view = createWorldView($('view'), roles);
+// Without antialiasing: the page must keep pace with the game, and software WebGL (a machine
+// without a graphics card) spends most of a frame on it.
+const view = createWorldView($('view'), roles, { antialias: false });
 const hud = $('hud');
 const hudContext = hud.getContext('2d');
 const { strings, id: intern } = interner();
@@ -337,8 +339,29 @@ function draw() {
     writeState(lastAnswer);
 }
 
+// The view gives up pixels while the page draws fewer than 55 frames a second, and takes them
+// back once it has time to spare: the game's controls stay smooth on a slow machine, and the
+// view is sharp wherever it can be.
+const pace = { since: null, draws: 0, resolution: 1, drawsPerSecond: 0 };
+function keepPace(time) {
+    if (pace.since === null) pace.since = time;
+    ++pace.draws;
+    if (time - pace.since < 1000) return;
+    pace.drawsPerSecond = (pace.draws * 1000) / (time - pace.since);
+    pace.since = time;
+    pace.draws = 0;
+    let resolution = pace.resolution;
+    if (pace.drawsPerSecond < 55) resolution = Math.max(0.4, resolution * 0.8);
+    else if (pace.drawsPerSecond > 59 && resolution < 1) resolution = Math.min(1, resolution * 1.1);
+    if (resolution !== pace.resolution) {
+        pace.resolution = resolution;
+        view.setResolution(resolution);
+    }
+}
+
 function tick(time) {
     requestAnimationFrame(tick);
+    keepPace(time);
     if (lastTime !== null && module) {
         carried += time - lastTime;
         let n = 0;
@@ -398,6 +421,7 @@ window.playground = {
     get module() { return module; },
     get loads() { return loads; },
     timing,
+    pace,
     heard,
     keys: KEYS,
     async playSession(script, config = configText) {

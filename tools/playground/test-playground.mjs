@@ -180,10 +180,20 @@ async function trapAndReload(page, work) {
     await loadConfig(page, path);
     check(!(await page.locator('#trap').isVisible()), 'loading a file clears the trap');
     await press(page, 'F7');
+    // The arrow keys, Enter and Backspace work the menu as the game's menu controls.
+    const rows = [];
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowUp']) {
+        await press(page, key);
+        rows.push((await hudTexts(page)).find((t) => / of \d+$/.test(t)));
+    }
+    check(rows.join(',') === '2 of 3,3 of 3,2 of 3,1 of 3', `the arrow keys move through the menu's rows (${rows.join(', ')})`);
     await press(page, 'Enter');
     await press(page, 'Enter');
     const texts = await hudTexts(page);
     check(texts.some((t) => t.includes('Edited Roadster')), `the menu lists the edited vehicle (${texts.join(', ')})`);
+    await press(page, 'Backspace');
+    const back = await hudTexts(page);
+    check(!back.some((t) => t.includes('Edited Roadster')) && back.includes('ADDON VEHICLES'), `Backspace goes back a page (${back.join(', ')})`);
     const before = await page.evaluate(() => window.playground.loads);
     await page.click('#reload');
     await waitForLoad(page, before);

@@ -150,12 +150,14 @@ export function writeLegend(element, roles, { title = '', present = null, extraM
 // The world drawn into container (which sizes it), with roles the list of roles.json. A
 // wheel, rotor or propeller turns about spinAxisOf(handle) when that answers 'x', 'y' or 'z',
 // else about its role's usual axis: a page with the whole session can tell which angle of
-// each attachment changes, a live page cannot.
-export function createWorldView(container, roles, { spinAxisOf } = {}) {
+// each attachment changes, a live page cannot. A live page that must keep up with the game
+// may draw without antialiasing and at fewer pixels than the screen has (setResolution: a
+// fraction of the device's pixels).
+export function createWorldView(container, roles, { spinAxisOf, antialias = true } = {}) {
     const looks = roleLooks(roles);
 
     // ---- scene --------------------------------------------------------------------------
-    const renderer = new THREE.WebGLRenderer({ antialias: true, preserveDrawingBuffer: true });
+    const renderer = new THREE.WebGLRenderer({ antialias, preserveDrawingBuffer: true });
     renderer.setPixelRatio(window.devicePixelRatio);
     container.appendChild(renderer.domElement);
     const scene = new THREE.Scene();
@@ -406,6 +408,10 @@ export function createWorldView(container, roles, { spinAxisOf } = {}) {
         camera.aspect = w / Math.max(1, h);
         camera.updateProjectionMatrix();
     }
+    function setResolution(fraction) {
+        renderer.setPixelRatio(window.devicePixelRatio * fraction);
+        resize();
+    }
     function render() {
         renderer.render(scene, camera);
     }
@@ -428,6 +434,7 @@ export function createWorldView(container, roles, { spinAxisOf } = {}) {
         entityCount: () => [...shown.values()].filter((e) => e.group.visible && e.group.parent === entityRoot).length,
         linkCount: () => linkGeometry.drawRange.count / 2,
         resize,
+        setResolution,
         render,
     };
 }
