@@ -15,27 +15,35 @@ mkdir -p "$out"
 scripts/build-web.sh "$out/playground.html" >/dev/null
 scripts/install-viewer-deps.sh --browser
 
-best=""
-for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    build/linux-release/addon-sim --config examples/vehicleconfig.json --world "$out/world.jsonl" \
-        --log "$out/native.log" "$session" >/dev/null
-    ms=$(( ($(date +%s%N) - start) / 1000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-done
+# The best of RUNS whole runs of addon-sim, in microseconds; with --world when asked.
+native() {
+    local best="" start us
+    for _ in $(seq "$runs"); do
+        start=$(date +%s%N)
+        build/linux-release/addon-sim --config examples/vehicleconfig.json --log "$out/native.log" \
+            "$@" "$session" >/dev/null
+        us=$(( ($(date +%s%N) - start) / 1000 ))
+        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+    done
+    echo "$best"
+}
+bare=$(native)
+logged=$(native --world "$out/world.jsonl")
 frames=$(wc -l <"$out/world.jsonl")
 page=$(node tools/playground/bench-playground.mjs "$out/playground.html" "$session" "$runs")
-python3 - "$best" "$frames" "$page" <<'PY'
+python3 - "$bare" "$logged" "$frames" "$page" <<'PY'
 import json, sys
-native_us, frames, page = int(sys.argv[1]), int(sys.argv[2]), json.loads(sys.argv[3])
-native = native_us / 1000 / frames
-web = page["session"]["msPerFrame"]
+bare, logged, frames, page = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), json.loads(sys.argv[4])
+print(f"session: {frames} frames of tests/viewer/session.txt; ms a frame, the best run of each")
+for name, native_us, key in (("plug-in and stand-in", bare, "plugInAndStandIn"),
+                             ("with the world log", logged, "withWorldLog")):
+    native = native_us / 1000 / frames
+    web = page["session"][key]["msPerFrame"]
+    print(f"  {name:22} native addon-sim (linux-release, whole process) {native:.3f}, "
+          f"the page's module {web:.3f}: ratio {web / native:.1f}")
 drive = page["drive"]
-print(f"session: {frames} frames of tests/viewer/session.txt with the world log")
-print(f"  native addon-sim (linux-release, whole process): {native:.3f} ms a frame")
-print(f"  the page's module (Chromium):                   {web:.3f} ms a frame")
-print(f"  ratio: {web / native:.2f}")
-print(f"driving in the page: {drive['drawsPerSecond']:.1f} draws a second, "
-      f"{drive['gameFramesPerSecond']:.1f} game frames a second, "
-      f"the module {drive['moduleMsPerFrame']:.3f} ms a frame ({drive['speed']})")
+print(f"driving in the page: {drive['drawsPerSecond']:.1f} draws a second at "
+      f"{drive['resolution']:.2f} of the view's pixels, {drive['gameFramesPerSecond']:.1f} game "
+      f"frames a second, the module {drive['moduleMsPerFrame']:.3f} ms a frame with its answer "
+      f"({drive['speed']})")
 PY

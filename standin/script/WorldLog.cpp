@@ -2,6 +2,7 @@
 // does.
 #include "script/WorldLog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -15,14 +16,41 @@ namespace standin {
 
 namespace {
 
-// Shortest decimal, so positions read 1.5 rather than 1.50000000.
-nlohmann::ordered_json Number(float value) {
-    return std::stod(ShortestDecimal(value));
-}
+// The line is written as text, field by field, rather than built as a JSON document and
+// dumped: a frame has a few hundred numbers, and the browser playground writes a line every
+// frame, where building the document cost several times the frame itself.
+class Line {
+public:
+    // A number as its shortest decimal, so positions read 1.5 rather than 1.50000000; JSON has
+    // no infinity and no not-a-number, which are written as null.
+    void Number(float value) { text_ += std::isfinite(value) ? ShortestDecimal(value) : "null"; }
+    void Triple(const Vec3& v) {
+        text_ += '[';
+        Number(v.x);
+        text_ += ',';
+        Number(v.y);
+        text_ += ',';
+        Number(v.z);
+        text_ += ']';
+    }
+    void Integer(long long value) { text_ += std::to_string(value); }
+    void Bool(bool value) { text_ += value ? "true" : "false"; }
+    void String(const std::string& value) { text_ += nlohmann::json(value).dump(); }
+    // `separator` then `"name":`: the separator is ',' for every field but an object's first.
+    void Key(char separator, const char* name) {
+        if (separator != 0) {
+            text_ += separator;
+        }
+        text_ += '"';
+        text_ += name;
+        text_ += "\":";
+    }
+    void Raw(const char* text) { text_ += text; }
+    std::string Take() { return std::move(text_); }
 
-nlohmann::ordered_json Triple(const Vec3& v) {
-    return nlohmann::ordered_json::array({Number(v.x), Number(v.y), Number(v.z)});
-}
+private:
+    std::string text_;
+};
 
 const char* KindName(EntityKind kind) {
     switch (kind) {
@@ -49,60 +77,97 @@ std::string ModelName(const World& world, std::uint32_t model) {
 }  // namespace
 
 std::string WorldLogLine(const World& world, const nlohmann::json* config) {
-    nlohmann::ordered_json line;
-    line["frame"] = world.frame;
-    line["tick"] = world.tick;
+    Line line;
+    line.Key('{', "frame");
+    line.Integer(world.frame);
+    line.Key(',', "tick");
+    line.Integer(world.tick);
     // What the player held this frame, by the names the session used.
-    auto controls = nlohmann::ordered_json::array();
+    line.Key(',', "controls");
+    char separator = '[';
     for (const auto& [hash, state] : world.input.controls) {
         if (state.held) {
+            line.Raw(separator == '[' ? "[" : ",");
+            separator = ',';
             const auto name = world.input.names.find(hash);
             char text[16];
             std::snprintf(text, sizeof text, "0x%08X", hash);
-            controls.push_back(name != world.input.names.end() ? name->second : text);
+            line.String(name != world.input.names.end() ? name->second : text);
         }
     }
-    line["controls"] = std::move(controls);
-    line["camera"] = {
-        {"position", Triple(CameraPosition(world))},
-        {"rotation", Triple(Vec3{world.camera.pitch, world.camera.roll, world.camera.yaw})}};
+    line.Raw(separator == '[' ? "[]" : "]");
+    line.Key(',', "camera");
+    line.Key('{', "position");
+    line.Triple(CameraPosition(world));
+    line.Key(',', "rotation");
+    line.Triple(Vec3{world.camera.pitch, world.camera.roll, world.camera.yaw});
+    line.Raw("}");
     // The planes things rest on; null water: none.
-    line["ground"] = Number(world.ground.height);
-    line["water"] = world.water.present ? Number(world.water.height) : nlohmann::ordered_json();
+    line.Key(',', "ground");
+    line.Number(world.ground.height);
+    line.Key(',', "water");
+    if (world.water.present) {
+        line.Number(world.water.height);
+    } else {
+        line.Raw("null");
+    }
     const auto roles = EntityRoles(world, config);
-    auto entities = nlohmann::ordered_json::array();
+    line.Key(',', "entities");
+    line.Raw("[");
+    bool first = true;
     for (const auto& [handle, entity] : world.entities.all) {
         if (!entity.exists) {
             continue;
         }
-        nlohmann::ordered_json item;
-        item["handle"] = handle;
-        item["kind"] = KindName(entity.kind);
-        item["role"] = RoleName(roles.at(handle));
-        item["model"] = ModelName(world, entity.model);
-        item["position"] = Triple(world.entities.WorldPosition(entity));
-        item["rotation"] = Triple(world.entities.WorldRotation(entity));
-        item["velocity"] = Triple(entity.velocity);
-        item["visible"] = entity.visible;
-        item["attachedTo"] = entity.attachedTo;
-        if (entity.attachedTo != 0) {
-            item["offset"] = Triple(entity.offset);
-            item["attachRotation"] = Triple(entity.attachRotation);
+        if (!first) {
+            line.Raw(",");
         }
-        entities.push_back(std::move(item));
+        first = false;
+        line.Key('{', "handle");
+        line.Integer(handle);
+        line.Key(',', "kind");
+        line.String(KindName(entity.kind));
+        line.Key(',', "role");
+        line.String(RoleName(roles.at(handle)));
+        line.Key(',', "model");
+        line.String(ModelName(world, entity.model));
+        line.Key(',', "position");
+        line.Triple(world.entities.WorldPosition(entity));
+        line.Key(',', "rotation");
+        line.Triple(world.entities.WorldRotation(entity));
+        line.Key(',', "velocity");
+        line.Triple(entity.velocity);
+        line.Key(',', "visible");
+        line.Bool(entity.visible);
+        line.Key(',', "attachedTo");
+        line.Integer(entity.attachedTo);
+        if (entity.attachedTo != 0) {
+            line.Key(',', "offset");
+            line.Triple(entity.offset);
+            line.Key(',', "attachRotation");
+            line.Triple(entity.attachRotation);
+        }
+        line.Raw("}");
     }
-    line["entities"] = std::move(entities);
+    line.Raw("]");
     // Explosions placed this frame, so a shot can be seen landing.
-    auto explosions = nlohmann::ordered_json::array();
+    first = true;
     for (const Explosion& explosion : world.entities.explosions) {
         if (explosion.frame == world.frame) {
-            explosions.push_back({{"kind", explosion.kind}, {"at", Triple(explosion.at)}});
+            line.Raw(first ? ",\"explosions\":[" : ",");
+            first = false;
+            line.Key('{', "kind");
+            line.Integer(explosion.kind);
+            line.Key(',', "at");
+            line.Triple(explosion.at);
+            line.Raw("}");
         }
     }
-    if (!explosions.empty()) {
-        line["explosions"] = std::move(explosions);
+    if (!first) {
+        line.Raw("]");
     }
-    return line.dump();
+    line.Raw("}");
+    return line.Take();
 }
 
 bool LogWorld(Session& session, const std::string& path, const std::string& configFile,

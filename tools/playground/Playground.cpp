@@ -169,10 +169,11 @@ EMSCRIPTEN_KEEPALIVE void playground_frame() {
 }
 
 // Plays the session script at `scriptPath` as addon-sim plays it, in a module that has run
-// no other session; the answer is the world log (one JSON line a frame), then a last line
-// with the outcome.
+// no other session; the answer is the world log (one JSON line a frame, unless `logWorld` is
+// 0), then a last line with the outcome.
 EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const char* configPath,
-                                                 const char* soundFolder, int width, int height) {
+                                                 const char* soundFolder, int width, int height,
+                                                 int logWorld) {
     std::string error;
     const auto commands = standin::ParseScript(ReadTextFile(scriptPath), error);
     if (!commands) {
@@ -182,9 +183,10 @@ EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const c
     const std::string worldPath = "/tmp/playground-world.jsonl";
     standin::ScriptRun run;
     bool ok = false;
+    int frames = 0;
     {
         standin::Session session(SessionOptions(width, height, configPath, soundFolder));
-        if (!standin::LogWorld(session, worldPath, configPath, error)) {
+        if (logWorld != 0 && !standin::LogWorld(session, worldPath, configPath, error)) {
             answer = json({{"error", error}}).dump() + "\n";
             return;
         }
@@ -193,17 +195,15 @@ EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const c
             session.Unload();
         }
         ok = ok && session.Failures().empty();
+        frames = session.world().frame;
     }
-    answer =
-        ReadTextFile(worldPath) +
-        json({{"ok", ok}, {"checksPassed", run.checksPassed}, {"checksFailed", run.checksFailed}})
-            .dump() +
-        "\n";
-}
-
-// Ends the session: the plug-in's detach runs and its routines end.
-EMSCRIPTEN_KEEPALIVE void playground_stop() {
-    playground.session.reset();
+    answer = (logWorld != 0 ? ReadTextFile(worldPath) : std::string()) +
+             json({{"ok", ok},
+                   {"frames", frames},
+                   {"checksPassed", run.checksPassed},
+                   {"checksFailed", run.checksFailed}})
+                 .dump() +
+             "\n";
 }
 
 // The checker's findings for the configuration at `configPath` (sounds checked when

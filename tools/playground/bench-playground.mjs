@@ -27,15 +27,21 @@ try {
     await page.goto(pathToFileURL(resolve(pagePath)).href);
     await page.waitForFunction(() => window.playground?.running && window.playground.answer);
 
-    // The session, whole, in a fresh module each time; the best run is the figure.
-    const sessions = [];
-    for (let i = 0; i < Number(runsText); ++i) {
-        sessions.push(await page.evaluate(async (s) => {
-            const played = await window.playground.playSession(s);
-            return { ms: played.ms, frames: played.text.trim().split('\n').length - 1 };
-        }, script));
+    // The session, whole, in a fresh module each time, with its world log and without; the
+    // best run of each is the figure.
+    const best = {};
+    for (const logWorld of [false, true]) {
+        for (let i = 0; i < Number(runsText); ++i) {
+            const run = await page.evaluate(async ([s, log]) => {
+                const played = await window.playground.playSession(s, undefined, log);
+                const outcome = JSON.parse(played.text.trim().split('\n').pop());
+                return { msPerFrame: played.ms / outcome.frames, frames: outcome.frames, ok: outcome.ok };
+            }, [script, logWorld]);
+            if (!run.ok) throw new Error('the session failed in the page');
+            const key = logWorld ? 'withWorldLog' : 'plugInAndStandIn';
+            if (!best[key] || run.msPerFrame < best[key].msPerFrame) best[key] = run;
+        }
     }
-    const best = sessions.reduce((a, b) => (a.ms / a.frames < b.ms / b.frames ? a : b));
 
     // Driving: the first car spawned, the throttle held; frames drawn a second, and the
     // module's share of each game frame.
@@ -45,7 +51,8 @@ try {
     await page.waitForTimeout(1500);
     await step('F7');
     await page.keyboard.down('KeyW');
-    await page.waitForTimeout(1000);
+    // Time for the view to settle on the pixels it can afford.
+    await page.waitForTimeout(6000);
     const drive = await page.evaluate(() => new Promise((done) => {
         const t = window.playground.timing;
         const from = { frames: t.frames, ms: t.moduleMs };
@@ -55,12 +62,13 @@ try {
             ++draws;
             if (now - start < 5000) requestAnimationFrame(count);
             else done({ drawsPerSecond: draws / ((now - start) / 1000), gameFramesPerSecond: (t.frames - from.frames) / ((now - start) / 1000),
-                moduleMsPerFrame: (t.moduleMs - from.ms) / (t.frames - from.frames), speed: document.getElementById('speed').textContent });
+                moduleMsPerFrame: (t.moduleMs - from.ms) / (t.frames - from.frames), resolution: window.playground.pace.resolution,
+                speed: document.getElementById('speed').textContent });
         };
         requestAnimationFrame(count);
     }));
     await page.keyboard.up('KeyW');
-    console.log(JSON.stringify({ session: { frames: best.frames, msPerFrame: best.ms / best.frames, runs: sessions.length }, drive }));
+    console.log(JSON.stringify({ session: best, drive }));
 } finally {
     await browser.close();
 }

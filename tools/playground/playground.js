@@ -189,7 +189,8 @@ function checkConfig(m) {
     const result = JSON.parse(m.ccall('playground_check', 'string', ['string', 'string', 'string'],
         [CONFIG_PATH, soundFiles.length ? SOUND_FOLDER : '', shownAs]));
     const lines = result.findings.map((f) => `${shownAs}${f.line ? `:${f.line}` : ''}: ${f.severity === 'warning' ? 'warning: ' : ''}${f.message}`);
-    if (result.status === 2) lines.unshift(result.unreadable);
+    // The checker names the file where the module keeps it; the author knows it by its name.
+    if (result.status === 2) lines.unshift(result.unreadable.replaceAll(CONFIG_PATH, shownAs));
     showProblems(result.status === 0 ? `${shownAs}: warnings` : `${shownAs} has problems (the plug-in goes on without what it cannot read):`, lines);
 }
 
@@ -424,14 +425,14 @@ window.playground = {
     pace,
     heard,
     keys: KEYS,
-    async playSession(script, config = configText) {
+    async playSession(script, config = configText, logWorld = true) {
         const m = await createPlaygroundModule({ print: () => {}, printErr: (text) => log(text) });
         m.FS.mkdirTree(SOUND_FOLDER);
         m.FS.writeFile(CONFIG_PATH, config);
         m.FS.writeFile('/input/session.txt', script);
         const t0 = performance.now();
-        m.ccall('playground_play_script', null, ['string', 'string', 'string', 'number', 'number'],
-            ['/input/session.txt', CONFIG_PATH, '', 1920, 1080]);
+        m.ccall('playground_play_script', null, ['string', 'string', 'string', 'number', 'number', 'number'],
+            ['/input/session.txt', CONFIG_PATH, '', 1920, 1080, logWorld ? 1 : 0]);
         const ms = performance.now() - t0;
         return { text: m.UTF8ToString(m._playground_result()), ms };
     },

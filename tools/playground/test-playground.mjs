@@ -159,7 +159,8 @@ async function brokenFiles(page, work) {
     writeFileSync(cut, '{\n  "Config": {\n    "Vehicles": {\n      "Half": {\n        "type": "car",\n');
     await loadConfig(page, cut);
     const unreadable = await text(page, 'problems');
-    check(/line 6/.test(unreadable), `a file cut short is shown with the line where it ends: ${unreadable.split('\n')[1] || unreadable}`);
+    check(/line 6/.test(unreadable) && unreadable.includes('vehicleconfig.json') && !unreadable.includes('/input/'),
+        `a file cut short is shown with the line where it ends, by its name: ${unreadable.split('\n')[1] || unreadable}`);
     check(await page.evaluate(() => window.playground.running), 'the plug-in still runs on a file it cannot read');
 }
 
@@ -193,7 +194,7 @@ async function trapAndReload(page, work) {
     check(texts.some((t) => t.includes('Edited Roadster')), `the menu lists the edited vehicle (${texts.join(', ')})`);
     await press(page, 'Backspace');
     const back = await hudTexts(page);
-    check(!back.some((t) => t.includes('Edited Roadster')) && back.includes('ADDON VEHICLES'), `Backspace goes back a page (${back.join(', ')})`);
+    check(!back.some((t) => t.includes('Edited Roadster')) && back.includes('Choose a vehicle type'), `Backspace goes back a page, to the vehicle types (${back.join(', ')})`);
     const before = await page.evaluate(() => window.playground.loads);
     await page.click('#reload');
     await waitForLoad(page, before);
