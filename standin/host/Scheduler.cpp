@@ -1,7 +1,7 @@
 // What the scheduler does the same way on every platform: which routines are due, how a
-// routine's body is run, and ending routines. How a routine gets the processor (a thread
-// with a baton, or a fiber) is the platform's part: SchedulerThreads.cpp and
-// windows/SchedulerWindows.cpp.
+// routine's body is run, and ending routines. How a routine gets the processor is the
+// platform's part: a thread with a baton on Linux (linux/SchedulerThreads.cpp), a fiber on
+// Windows and in the browser (FiberScheduler.cpp, over the platform's fibers).
 #include "host/Scheduler.h"
 
 #include <algorithm>

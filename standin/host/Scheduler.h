@@ -3,10 +3,10 @@
 // routine's stack alive across frames (as the host's fibers do) and stays clean under the
 // sanitizers.
 //
-// On Windows (windows/SchedulerWindows.cpp) the routines are fibers on the host's thread, as
-// in the game: the plug-in's library entry ends them while the loader holds its lock, and
-// joining a thread there would never return. In the browser (web/SchedulerFibers.cpp) they
-// are emscripten's fibers, which a page without threads has.
+// On Windows the routines are fibers on the host's thread, as in the game: the plug-in's
+// library entry ends them while the loader holds its lock, and joining a thread there would
+// never return. In the browser they are emscripten's fibers, which a page without threads
+// has. Both run through host/FiberScheduler.cpp, each with its own fibers (host/Fibers.h).
 #pragma once
 
 #include <condition_variable>
