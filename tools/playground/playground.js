@@ -155,7 +155,12 @@ let lastAnswer = null;
 let firstTick = 0;
 let configText = exampleConfig;
 let configName = 'vehicleconfig.json (the example)';
-let configFile = null;  // the picked file, read again by Reload
+// Where the configuration comes from, read again by Reload: a handle the browser lets the page
+// read whenever it likes (the File System Access API, which Chrome and Edge have), or a file
+// picked through the input, which Chrome refuses to read again once it changed on disk.
+let configHandle = null;
+let configFile = null;
+let configShownAs = 'vehicleconfig.json';  // the name the checker's lines give the file
 let soundFiles = [];    // [{ name, bytes }]
 
 function trap(error) {
@@ -185,7 +190,7 @@ function writeInputs(m) {
 
 // The checker's findings on the file as the author wrote it, "file:line: message" each.
 function checkConfig(m) {
-    const shownAs = configFile ? configFile.name : 'vehicleconfig.json';
+    const shownAs = configShownAs;
     const result = JSON.parse(m.ccall('playground_check', 'string', ['string', 'string', 'string'],
         [CONFIG_PATH, soundFiles.length ? SOUND_FOLDER : '', shownAs]));
     const lines = result.findings.map((f) => `${shownAs}${f.line ? `:${f.line}` : ''}: ${f.severity === 'warning' ? 'warning: ' : ''}${f.message}`);
@@ -379,20 +384,37 @@ function tick(time) {
 
 // ---- files and buttons ----------------------------------------------------------------
 async function readPickedConfig() {
-    if (!configFile) return true;
+    if (!configHandle && !configFile) return true;
     try {
-        configText = await configFile.text();
-        configName = configFile.name;
+        const file = configHandle ? await configHandle.getFile() : configFile;
+        configText = await file.text();
+        configName = configShownAs = file.name;
         return true;
     } catch (error) {
-        // Browsers refuse to read a picked file again once it changed on disk.
-        showProblems(`${configFile.name} cannot be read again`, [`${error.message} Pick the file again to load it as it is now.`]);
+        showProblems(`${configShownAs} cannot be read again`, [`${error.message} Pick the file again to load it as it is now.`]);
         return false;
     }
 }
 
+// Where the browser has it, the file is opened through a handle, so that Reload reads it as it
+// is now; elsewhere the label opens the input's own chooser.
+$('configLabel').addEventListener('click', async (event) => {
+    if (typeof window.showOpenFilePicker !== 'function') return;
+    event.preventDefault();
+    let handle;
+    try {
+        [handle] = await window.showOpenFilePicker({ types: [{ description: 'vehicle configuration', accept: { 'application/json': ['.json'] } }] });
+    } catch (error) {
+        if (error.name !== 'AbortError') showProblems('The file could not be opened', [error.message]);
+        return;
+    }
+    configHandle = handle;
+    configFile = null;
+    if (await readPickedConfig()) await start();
+});
 $('configFile').addEventListener('change', async (event) => {
     configFile = event.target.files[0] || null;
+    configHandle = null;
     event.target.value = '';
     if (await readPickedConfig()) await start();
 });
@@ -405,7 +427,8 @@ $('reload').addEventListener('click', async () => {
     if (await readPickedConfig()) await start();
 });
 $('example').addEventListener('click', async () => {
-    configFile = null;
+    configFile = configHandle = null;
+    configShownAs = 'vehicleconfig.json';
     configText = exampleConfig;
     configName = 'vehicleconfig.json (the example)';
     await start();

@@ -199,6 +199,27 @@ async function trapAndReload(page, work) {
     await page.click('#reload');
     await waitForLoad(page, before);
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'Reload starts the plug-in afresh (its menu closed again)');
+
+    // A file opened through the browser's file handle (the picker itself cannot be driven
+    // headless, so it answers a handle onto the test's text): edited, then Reload reads it as
+    // it is now.
+    await page.evaluate((text) => {
+        window.testConfigText = text;
+        window.showOpenFilePicker = async () => [{ getFile: async () => new File([window.testConfigText], 'vehicleconfig.json') }];
+    }, edited);
+    let loads = await page.evaluate(() => window.playground.loads);
+    await page.click('#configLabel');
+    await waitForLoad(page, loads);
+    await page.evaluate((text) => { window.testConfigText = text; }, edited.replace('"Edited Roadster"', '"Edited Twice"'));
+    loads = await page.evaluate(() => window.playground.loads);
+    await page.click('#reload');
+    await waitForLoad(page, loads);
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    const again = await hudTexts(page);
+    check(again.some((t) => t.includes('Edited Twice')), `Reload reads the file as it is now (${again.join(', ')})`);
+    await press(page, 'F7');
 }
 
 async function engineSound(page, work) {
