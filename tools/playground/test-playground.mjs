@@ -290,7 +290,10 @@ async function main() {
     mkdirSync(work, { recursive: true });
     if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
     const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'] });
-    const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
+    // The pictures for the README at a size people read; otherwise smaller, as the page draws
+    // without a graphics card here and the other tests run beside it.
+    const viewport = options.screenshots ? { width: 1280, height: 760 } : { width: 960, height: 600 };
+    const page = await browser.newPage({ viewport });
     const pageUrl = pathToFileURL(options.page).href;
     const consoleErrors = [];
     const requests = [];
