@@ -26,10 +26,7 @@ const std::string* Scheduler::CurrentName() {
 }
 
 void Scheduler::Register(host::Module module, host::ScriptRoutine function, std::string name) {
-    auto routine = std::make_unique<Routine>();
-    routine->module = module;
-    routine->function = function;
-    routine->name = std::move(name);
+    auto routine = NewRoutine(module, function, std::move(name));
     routine->owner = this;
     // Started on the next frame: until then the fiber only exists.
     routine->fiber = fibers::Create(&Scheduler::FiberMain, routine.get());

@@ -16,6 +16,16 @@ Scheduler& TheScheduler() {
     return scheduler;
 }
 
+std::unique_ptr<Scheduler::Routine> Scheduler::NewRoutine(host::Module module,
+                                                          host::ScriptRoutine function,
+                                                          std::string name) {
+    auto routine = std::make_unique<Routine>();
+    routine->module = module;
+    routine->function = function;
+    routine->name = std::move(name);
+    return routine;
+}
+
 void Scheduler::CallRoutine(Routine* routine) {
     if (routine->cancelled) {
         return;

@@ -68,6 +68,9 @@ private:
         }
     };
 
+    // A routine's record, registered but not started.
+    static std::unique_ptr<Routine> NewRoutine(host::Module module, host::ScriptRoutine function,
+                                               std::string name);
     // Runs the routine's body, catching what must not reach the host.
     void CallRoutine(Routine* routine);
     // Whether routines may be ended from where the host is now.

@@ -29,10 +29,7 @@ const std::string* Scheduler::CurrentName() {
 }
 
 void Scheduler::Register(host::Module module, host::ScriptRoutine function, std::string name) {
-    auto routine = std::make_unique<Routine>();
-    routine->module = module;
-    routine->function = function;
-    routine->name = std::move(name);
+    auto routine = NewRoutine(module, function, std::move(name));
     Routine* raw = routine.get();
     {
         std::lock_guard<std::mutex> lock(mutex_);
