@@ -109,37 +109,6 @@ bool Apply(const AudioVoiceRecord& voice, const AudioVoiceEvent& event, VoicePla
     return true;
 }
 
-void MixVoice(const AudioVoiceRecord& voice, std::uint32_t fromTick, std::uint32_t toTick,
-              int sampleRate, std::vector<float>& mix) {
-    VoicePlayback p;
-    float volume = 1.0f;
-    // The output sample a tick falls on.
-    auto index = [&](std::uint32_t tick) -> std::int64_t {
-        const std::int64_t ms = static_cast<std::int64_t>(tick) - fromTick;
-        return ms * sampleRate / 1000;
-    };
-    const double step = static_cast<double>(voice.format.samplesPerSecond) / sampleRate;
-    const auto& events = voice.timeline;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (!Apply(voice, events[i], p, volume)) {
-            return;
-        }
-        const std::uint32_t until = i + 1 < events.size() ? events[i + 1].tick : toTick;
-        std::int64_t n = index(events[i].tick);
-        const std::int64_t end = std::min<std::int64_t>(index(until), mix.size());
-        if (n < 0 && p.running) {
-            // Before the mix begins the voice plays unheard.
-            const std::int64_t unheard = std::min<std::int64_t>(-n, end - n);
-            StepPlayback(p, voice, static_cast<double>(unheard) * step * p.ratio);
-            n += unheard;
-        }
-        for (; n < end && p.running && !p.queue.empty(); ++n) {
-            mix[static_cast<std::size_t>(n)] += volume * SampleAt(voice, p);
-            StepPlayback(p, voice, step * p.ratio);
-        }
-    }
-}
-
 void PutU32(std::ostream& out, std::uint32_t value) {
     const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8),
                            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
@@ -159,18 +128,72 @@ std::string Fixed(double value, int decimals) {
 
 }  // namespace
 
-std::vector<std::int16_t> MixVoices(const AudioRecord& audio, std::uint32_t fromTick,
-                                    std::uint32_t toTick, int sampleRate) {
-    const std::uint32_t span = toTick > fromTick ? toTick - fromTick : 0;
-    std::vector<float> mix(static_cast<std::size_t>(std::uint64_t{span} * sampleRate / 1000), 0.0f);
-    for (const AudioVoiceRecord& voice : audio.voices) {
-        MixVoice(voice, fromTick, toTick, sampleRate, mix);
+VoiceMixer::VoiceMixer(std::uint32_t fromTick, int sampleRate)
+    : originTick_(fromTick), mixedToTick_(fromTick), sampleRate_(sampleRate) {}
+
+std::int64_t VoiceMixer::SampleAtTick(std::uint32_t tick) const {
+    const std::int64_t ms = static_cast<std::int64_t>(tick) - originTick_;
+    return ms * sampleRate_ / 1000;
+}
+
+std::vector<std::int16_t> VoiceMixer::MixTo(const AudioRecord& audio, std::uint32_t toTick) {
+    toTick = std::max(toTick, mixedToTick_);
+    const std::int64_t from = SampleAtTick(mixedToTick_);
+    std::vector<float> mix(static_cast<std::size_t>(SampleAtTick(toTick) - from), 0.0f);
+    voices_.resize(audio.voices.size());
+    for (std::size_t i = 0; i < audio.voices.size(); ++i) {
+        MixVoice(audio.voices[i], voices_[i], toTick, from, mix);
     }
+    mixedToTick_ = toTick;
     std::vector<std::int16_t> samples(mix.size());
     std::transform(mix.begin(), mix.end(), samples.begin(), [](float value) {
         return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
     });
     return samples;
+}
+
+// Plays the voice's timeline on from where the last mix left it, up to `toTick`: each event in
+// turn, and between two events the samples at the play position, scaled by the volume; what
+// falls before the mix's first sample (`from`) plays unheard. Events at or after `toTick` are
+// the next mix's.
+void VoiceMixer::MixVoice(const AudioVoiceRecord& voice, Voice& v, std::uint32_t toTick,
+                          std::int64_t from, std::vector<float>& mix) const {
+    const double step = static_cast<double>(voice.format.samplesPerSecond) / sampleRate_;
+    const auto& events = voice.timeline;
+    const std::int64_t to = from + static_cast<std::int64_t>(mix.size());
+    while (!v.destroyed) {
+        // Where this stretch of the timeline ends: at the next event, or at the mix's end.
+        const bool eventDue = v.next < events.size() && events[v.next].tick < toTick;
+        const std::int64_t end = std::min(eventDue ? SampleAtTick(events[v.next].tick) : to, to);
+        if (v.started) {
+            if (v.at < from && v.playback.running) {
+                const std::int64_t unheard = std::min(from, end) - v.at;
+                StepPlayback(v.playback, voice,
+                             static_cast<double>(unheard) * step * v.playback.ratio);
+                v.at += unheard;
+            }
+            for (; v.at < end && v.playback.running && !v.playback.queue.empty(); ++v.at) {
+                mix[static_cast<std::size_t>(v.at - from)] +=
+                    v.volume * SampleAt(voice, v.playback);
+                StepPlayback(v.playback, voice, step * v.playback.ratio);
+            }
+            v.at = std::max(v.at, end);
+        }
+        if (!eventDue) {
+            return;
+        }
+        const AudioVoiceEvent& event = events[v.next++];
+        v.destroyed = !Apply(voice, event, v.playback, v.volume);
+        if (!v.started) {
+            v.started = true;
+            v.at = SampleAtTick(event.tick);
+        }
+    }
+}
+
+std::vector<std::int16_t> MixVoices(const AudioRecord& audio, std::uint32_t fromTick,
+                                    std::uint32_t toTick, int sampleRate) {
+    return VoiceMixer(fromTick, sampleRate).MixTo(audio, toTick);
 }
 
 bool WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples,

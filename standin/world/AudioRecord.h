@@ -139,6 +139,35 @@ void StepPlayback(VoicePlayback& playback, const AudioVoiceRecord& voice, double
 // to `toTick`, replayed from each voice's timeline with its volumes and frequency ratios.
 std::vector<std::int16_t> MixVoices(const AudioRecord& audio, std::uint32_t fromTick,
                                     std::uint32_t toTick, int sampleRate);
+
+// The same mix made piece by piece as a session goes on (the browser playground mixes each
+// frame): each voice keeps its place in its timeline and its playback from one piece to the
+// next, so a piece costs what it holds rather than the whole session replayed again, and the
+// pieces put together are the whole mix, sample for sample.
+class VoiceMixer {
+public:
+    VoiceMixer(std::uint32_t fromTick, int sampleRate);
+    // What the voices played from where the last piece ended (`fromTick` at first) to `toTick`.
+    std::vector<std::int16_t> MixTo(const AudioRecord& audio, std::uint32_t toTick);
+
+private:
+    struct Voice {
+        std::size_t next = 0;  // the first event of its timeline not yet played
+        VoicePlayback playback;
+        float volume = 1.0f;
+        bool started = false;  // its first event played
+        bool destroyed = false;
+        std::int64_t at = 0;  // the sample its playback has reached, from `fromTick`
+    };
+    std::int64_t SampleAtTick(std::uint32_t tick) const;
+    void MixVoice(const AudioVoiceRecord& voice, Voice& v, std::uint32_t toTick, std::int64_t from,
+                  std::vector<float>& mix) const;
+
+    std::uint32_t originTick_;
+    std::uint32_t mixedToTick_;
+    int sampleRate_;
+    std::vector<Voice> voices_;  // by the record's voices, in order
+};
 // Writes mono 16-bit PCM samples as a WAV file; false when it cannot.
 bool WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
                   int sampleRate);

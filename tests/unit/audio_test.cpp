@@ -128,15 +128,20 @@ public:
     standin::AudioRecord& audio() { return session->world().audio; }
 
     // A voice on `seconds` of 16-bit mono samples at `rate`, each sample `value`.
+    // A voice playing `value`, or with `ramp` a saw-tooth up to it every 100 samples (where
+    // the play position shows in what is heard).
     host::AudioSourceVoice Voice(std::uint32_t rate, double seconds, std::uint32_t loopCount = 0,
-                                 float maxRatio = 2.0f, std::int16_t value = 1000) {
+                                 float maxRatio = 2.0f, std::int16_t value = 1000,
+                                 bool ramp = false) {
         const host::WaveFormat format{host::kWaveFormatPcm, 1, rate, rate * 2, 2, 16, 0};
         host::AudioSourceVoice voice = nullptr;
         EXPECT_EQ(host::CreateSourceVoice(engine, &voice, &format, 0, maxRatio), 0);
         const auto bytes = static_cast<std::uint32_t>(seconds * rate) * 2;
         std::uint8_t* data = host::AllocateAudioData(bytes);
         for (std::uint32_t i = 0; i < bytes; i += 2) {
-            std::memcpy(data + i, &value, 2);
+            const auto sample =
+                ramp ? static_cast<std::int16_t>(value * ((i / 2) % 100) / 100) : value;
+            std::memcpy(data + i, &sample, 2);
         }
         samples = data;
         buffer =
@@ -367,6 +372,39 @@ TEST_F(StandInAudio, MixesWhatEachVoicePlayedAtItsVolumeAndRatio) {
     EXPECT_NEAR(at(100), 0.25 + 0.25, 1e-3);  // both
     EXPECT_NEAR(at(300), 0.25, 1e-3);         // the fast one has ended at 200 ms
     EXPECT_NEAR(at(500), 0.0, 1e-3);          // and the slow one at 400 ms
+}
+
+// Mixed a frame at a time, as the browser playground plays it, the session sounds exactly as
+// mixed whole: every voice goes on from where the last piece left it, across its volume and
+// ratio changes, its loops, its end and its destruction.
+TEST_F(StandInAudio, MixedPieceByPieceIsTheWholeMix) {
+    session->SetFrameStep(16);
+    const std::uint32_t start = session->world().tick;
+    standin::VoiceMixer pieces(start, 44100);
+    std::vector<std::int16_t> joined;
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            const auto piece = pieces.MixTo(audio(), session->world().tick);
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        }
+    };
+    host::AudioSourceVoice looping = Voice(8000, 0.05, 1, 2.0f, 12000, true);  // loops once
+    host::StartVoice(looping);
+    frames(5);
+    host::AudioSourceVoice clip = Voice(22050, 0.1, 0, 2.0f, -9000, true);
+    host::StartVoice(clip);
+    for (int i = 0; i < 30; ++i) {
+        host::SetVolume(looping, 0.2f + 0.02f * static_cast<float>(i));
+        host::SetFrequencyRatio(looping, 1.0f + 0.03f * static_cast<float>(i));
+        frames(1);
+    }
+    host::DestroyVoice(clip);
+    frames(10);
+    const auto whole = standin::MixVoices(audio(), start, session->world().tick, 44100);
+    ASSERT_EQ(joined.size(), whole.size());
+    EXPECT_TRUE(joined == whole);
+    EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](std::int16_t v) { return v != 0; }));
 }
 
 // The mix written as a WAV file reads back through the plug-in's own reader.

@@ -35,7 +35,7 @@ constexpr int kMixRate = 44100;
 struct Playground {
     std::unique_ptr<standin::Session> session;
     json config;  // the configuration as loaded, for the world log's roles; null if unreadable
-    std::uint32_t mixedUpTo = 0;
+    std::unique_ptr<standin::VoiceMixer> mixer;  // what the voices played, frame by frame
 };
 
 Playground playground;
@@ -102,9 +102,7 @@ std::string FrameAnswer() {
 
 void MixLastFrame() {
     standin::World& world = playground.session->world();
-    const auto samples =
-        standin::MixVoices(world.audio, playground.mixedUpTo, world.tick, kMixRate);
-    playground.mixedUpTo = world.tick;
+    const auto samples = playground.mixer->MixTo(world.audio, world.tick);
     mixed.resize(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         mixed[i] = static_cast<float>(samples[i]) / 32768.0f;
@@ -135,7 +133,8 @@ EMSCRIPTEN_KEEPALIVE void playground_start(int width, int height, const char* co
     playground.session =
         std::make_unique<standin::Session>(SessionOptions(width, height, configPath, soundFolder));
     playground.config = ReadJsonFile(configPath);
-    playground.mixedUpTo = playground.session->world().tick;
+    playground.mixer =
+        std::make_unique<standin::VoiceMixer>(playground.session->world().tick, kMixRate);
     const bool loaded = playground.session->Load("");
     answer = json({{"loaded", loaded}, {"failures", playground.session->Failures()}}).dump();
 }

@@ -7,7 +7,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { listedRoles, viewerImportMap } from '../viewer/make-viewer.mjs';
+import { listedRoles, scriptJson, scriptSafe, viewerImportMap } from '../viewer/make-viewer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -18,21 +18,14 @@ function usage(message) {
     process.exit(2);
 }
 
-// A text placed inside a <script> element must not end it or open a comment there.
-function scriptText(text, what) {
-    if (/<\/script|<!--/i.test(text)) throw new Error(`${what} contains "</script" or "<!--", which would break the page`);
-    return text;
-}
-
 export function buildPlayground(moduleCode, exampleConfig) {
-    const json = (value) => JSON.stringify(value).replaceAll('<', '\\u003c');
     const page = readFileSync(join(here, 'playground.html'), 'utf8');
     return page
-        .replace('@IMPORTMAP@', () => json(viewerImportMap()))
-        .replace('@ROLES@', () => json(listedRoles()))
-        .replace('@EXAMPLE@', () => scriptText(exampleConfig, 'the example configuration'))
-        .replace('@MODULE@', () => scriptText(moduleCode, 'the module'))
-        .replace('@PLAYGROUND@', () => scriptText(readFileSync(join(here, 'playground.js'), 'utf8'), 'playground.js'));
+        .replace('@IMPORTMAP@', () => scriptJson(viewerImportMap()))
+        .replace('@ROLES@', () => scriptJson(listedRoles()))
+        .replace('@EXAMPLE@', () => scriptSafe(exampleConfig, 'the example configuration'))
+        .replace('@MODULE@', () => scriptSafe(moduleCode, 'the module'))
+        .replace('@PLAYGROUND@', () => scriptSafe(readFileSync(join(here, 'playground.js'), 'utf8'), 'playground.js'));
 }
 
 function main(argv) {

@@ -49,13 +49,16 @@ export function listedRoles() {
     return JSON.parse(readFileSync(join(here, '..', '..', 'standin', 'script', 'roles.json'), 'utf8')).roles;
 }
 
-// Our own code as it goes into a page. Inside <script>, "</script" or "<!--" could end or upset
-// the element; a data: URL in base64 could carry either, but a page may as well inline these
-// files, so none of them may have one.
+// Text placed inside a <script> element, where "</script" or "<!--" could end or upset it.
+export function scriptSafe(text, name) {
+    if (/<\/script|<!--/i.test(text)) throw new Error(`${name} must not contain "</script" or "<!--"`);
+    return text;
+}
+
+// Our own code as it goes into a page: a data: URL in base64 could carry either, but a page
+// may as well inline these files, so none of them may have one.
 function ownCode(name) {
-    const code = readFileSync(join(here, name), 'utf8');
-    if (/<\/script|<!--/i.test(code)) throw new Error(`${name} must not contain "</script" or "<!--"`);
-    return code;
+    return scriptSafe(readFileSync(join(here, name), 'utf8'), name);
 }
 
 // The import map of a page that draws the world: three.js, its orbit controls, the scene
