@@ -126,7 +126,10 @@ void UpdateEngineSound() {
         for (Hash control : kGuardedControls) {
             CallNative<Native::ENABLE_CONTROL_ACTION>(0, control, 1);
         }
+        // What the game took meanwhile is forgotten before the next step acts; whatever it
+        // was, this frame's sound is done.
         StepWait(kGuardPauseMs);
+        ForgetLostEntities();
         return;
     }
 
@@ -136,8 +139,9 @@ void UpdateEngineSound() {
         const std::uint32_t generation = v.generation;
         PlayOneShot(sound.startPath);
         StepWait(kStartPauseMs);
-        // A removal meanwhile took the vehicle, and its engine, away: no idle for it.
-        if (!SameVehicle(generation)) {
+        // The vehicle, and its engine, went meanwhile (removed, or the game took its base or
+        // body): no idle for it.
+        if (!VehicleStillStands(generation)) {
             return;
         }
         StartIdleLoop(speed);

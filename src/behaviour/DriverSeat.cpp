@@ -9,7 +9,6 @@
 #include "content/Settings.h"
 #include "platform/Host.h"
 #include "runtime/Log.h"
-#include "runtime/PluginState.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/Assembly.h"
@@ -44,12 +43,6 @@ constexpr float kHorseSetDownDistance = 5.0f;  // behind the player, along negat
 // this much game time is shown again: the game takes a warp up within a frame or two.
 constexpr std::int32_t kWarpGraceMs = 500;
 
-// The seat's memory (whether it hides the player, the warp it waits for), in the plug-in's
-// record.
-StepMemory& Memory() {
-    return Plugin().steps;
-}
-
 void Report(const std::string& line) {
     LogLine(std::cerr, "AddonVehicles: " + line);
 }
@@ -60,21 +53,21 @@ void Report(const std::string& line) {
 void SeatWithoutFigure(const std::string& why) {
     ActiveVehicleRecord& v = ActiveVehicle;
     Report(why + "; \"" + v.name + "\" is driven without its driver figure");
-    DeleteIfOurs(v.driverClone, true);
+    DeleteIfOurs(v, v.driverClone, true);
     v.driverFigureFailed = true;
     SetEntityVisible(PlayerPed(), true);
-    Memory().playerHidden = false;
+    playerHidden = false;
 }
 
 void SeatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = true;
-    Memory().warpPending = false;
+    v.warpPending = false;
     if (v.driverFigureFailed) {
         return;
     }
     Hide(player);
-    Memory().playerHidden = true;
+    playerHidden = true;
     // The heading cut to whole degrees goes in the clone native's second slot, which the
     // game reads as a flag: set for any heading of a degree or more.
     const int heading = static_cast<int>(CallNative<Native::GET_ENTITY_HEADING>(player));
@@ -85,22 +78,21 @@ void SeatDriver(Entity player) {
         SeatWithoutFigure("the game made no copy of the player");
         return;
     }
-    RecordCreated(clone, model);
+    RecordCreated(v, clone, model);
     const std::uint32_t generation = v.generation;
 
     CallNative<Native::REQUEST_ANIM_DICT>(kDriverAnimDictionary);
     const AssetWait loaded =
         WaitForAsset([] { return CallNative<Native::HAS_ANIM_DICT_LOADED>(kDriverAnimDictionary); },
-                     [generation] { return SameVehicle(generation); });
-    // The menu runs while we wait: a removal there deletes the copy with the rest, and the
-    // figure must not be dressed and seated on whatever body came after.
+                     [generation] { return VehicleStillStands(generation); });
+    // The world moves on while we wait. The vehicle went (the menu routine removes it, the
+    // copy with the rest): the figure must not be dressed and seated on whatever came after.
     if (loaded == AssetWait::NoLongerWanted) {
         return;
     }
-    // Or the game took the copy away meanwhile: the next frame makes another.
-    if (!StillOurs(clone)) {
-        v.createdModels.erase(clone);
-        v.driverClone = 0;
+    // Or the game took the copy away meanwhile (the look at the world forgot it): the next
+    // frame makes another.
+    if (v.driverClone != clone) {
         return;
     }
     if (loaded == AssetWait::TimedOut) {
@@ -131,8 +123,8 @@ void UnseatDriver(Entity player) {
     ActiveVehicleRecord& v = ActiveVehicle;
     v.driverSeated = false;
     SetEntityVisible(player, true);
-    Memory().playerHidden = false;
-    DeleteIfOurs(v.driverClone, true);
+    playerHidden = false;
+    DeleteIfOurs(v, v.driverClone, true);
 }
 
 float WarpLimit() {
@@ -154,12 +146,12 @@ void HandleWarpKey(Entity player) {
     if (dx * dx + dy * dy + dz * dz > WarpLimit()) {
         return;
     }
+    ActiveVehicleRecord& v = ActiveVehicle;
     CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1);
     Hide(player);
-    StepMemory& memory = Memory();
-    memory.playerHidden = true;
-    memory.warpPending = true;
-    memory.warpGivenAt = GameTime();
+    playerHidden = true;
+    v.warpPending = true;
+    v.warpGivenAt = GameTime();
     // The next frame finds the player in the seat and seats the driver figure.
     CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, ActiveVehicle.vehicle, kDriverSeat);
 }
@@ -168,7 +160,6 @@ void HandleWarpKey(Entity player) {
 
 void UpdateDriverSeat() {
     ActiveVehicleRecord& v = ActiveVehicle;
-    StepMemory& memory = Memory();
     // Asked for only when needed: with no vehicle and no driver, the step makes no call.
     Entity player = 0;
     if (v.vehicle != 0) {
@@ -188,12 +179,12 @@ void UpdateDriverSeat() {
     }
     // A warp the game has not taken up yet keeps the player hidden for a moment; one it
     // refused shows them again.
-    if (memory.warpPending && !v.driverSeated) {
+    if (v.warpPending && !v.driverSeated) {
         if (v.vehicle != 0 &&
-            GameTimeSince(memory.warpGivenAt) < static_cast<std::uint32_t>(kWarpGraceMs)) {
+            GameTimeSince(v.warpGivenAt) < static_cast<std::uint32_t>(kWarpGraceMs)) {
             return;
         }
-        memory.warpPending = false;
+        v.warpPending = false;
         if (v.vehicle != 0) {
             Report("the game did not seat the player in \"" + v.name + "\"");
         }
@@ -202,9 +193,9 @@ void UpdateDriverSeat() {
     // the hiding is renewed every seated frame.
     if (v.driverSeated && !v.driverFigureFailed) {
         Hide(player != 0 ? player : PlayerPed());
-    } else if (memory.playerHidden) {
+    } else if (playerHidden) {
         SetEntityVisible(player != 0 ? player : PlayerPed(), true);
-        memory.playerHidden = false;
+        playerHidden = false;
     }
 }
 

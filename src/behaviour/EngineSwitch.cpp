@@ -31,24 +31,27 @@ constexpr float kIconSize = 0.04f;
 constexpr float kIconHeading = 0.1f;
 constexpr int kDim = 126;  // the red of the text and of a stopped engine's icon, and its green
 
+// The particle asset requested before the smoke starts, and the looped effect started on
+// every exhaust marker.
+constexpr const char kExhaustAsset[] = "core";
+constexpr const char kExhaustEffect[] = "ent_amb_smoke_cabin";
+
 // Only cars and bikes carry exhaust markers and headlights of their own.
 bool HasSmokeAndLights(VehicleKind kind) {
     return KindRow(kind).smokeAndLights;
 }
 
-void StopSmoke(VehicleManager& m) {
-    for (std::int32_t effect : m.exhaustEffects) {
+void StopSmoke(ActiveVehicleRecord& v) {
+    for (std::int32_t effect : v.exhaustEffects) {
         CallNative<Native::STOP_PARTICLE_FX_LOOPED>(effect, 0);
     }
-    m.exhaustEffects.clear();
+    v.exhaustEffects.clear();
 }
 
 void SwitchOff(Entity vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
-    VehicleManager& m = vehicleManager;
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 0, 0);
-    m.exhaustSmokeOn = false;
-    StopSmoke(m);
+    StopSmoke(v);
     if (HasSmokeAndLights(v.kind)) {
         for (Entity light : v.headlights) {
             SetEntityVisible(light, false);
@@ -56,47 +59,47 @@ void SwitchOff(Entity vehicle) {
     }
 }
 
-// Answers false when a removal came while the smoke's asset loaded: the removal has reset
-// the switch for the next vehicle, and this switch-on no longer applies to anything.
+// Answers false when the vehicle went while the smoke's asset loaded (a removal, or the game
+// took its base or body): this switch-on no longer applies to anything. Lights and exhausts
+// the game took meanwhile are forgotten by the look at the world the wait wakes to, so only
+// what still stands is lit and smokes.
 bool SwitchOn(Entity vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
-    VehicleManager& m = vehicleManager;
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(vehicle, 1, 1);
-    m.exhaustSmokeOn = true;
     if (HasSmokeAndLights(v.kind)) {
         const std::uint32_t generation = v.generation;
-        const Hash asset = HashName(m.exhaustAsset.c_str());
+        const Hash asset = HashName(kExhaustAsset);
         AssetWait loaded = AssetWait::Loaded;
         if (!CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset)) {
             CallNative<Native::REQUEST_NAMED_PTFX_ASSET>(asset);
             loaded = WaitForAsset(
                 [asset] { return CallNative<Native::HAS_NAMED_PTFX_ASSET_LOADED>(asset); },
-                [generation] { return SameVehicle(generation); });
+                [generation] { return VehicleStillStands(generation); });
         }
         if (loaded == AssetWait::NoLongerWanted) {
             return false;
         }
         if (loaded == AssetWait::TimedOut) {
             // The engine runs all the same, without its smoke.
-            LogLine(std::cerr, "AddonVehicles: particle asset \"" + m.exhaustAsset +
+            LogLine(std::cerr, std::string("AddonVehicles: particle asset \"") + kExhaustAsset +
                                    "\" did not load within " + std::to_string(kAssetWaitLimitMs) +
                                    " ms; \"" + v.name + "\" runs without exhaust smoke");
-            m.engineTogglePending = false;
+            v.engineTogglePending = false;
             return true;
         }
         // Effects still listed are this vehicle's own, from an earlier switch-on.
-        StopSmoke(m);
+        StopSmoke(v);
         for (Entity exhaust : v.exhausts) {
-            CallNative<Native::USE_PARTICLE_FX_ASSET>(m.exhaustAsset.c_str());
-            m.exhaustEffects.push_back(CallNative<Native::START_PARTICLE_FX_LOOPED_ON_ENTITY>(
-                m.exhaustEffect.c_str(), exhaust, 0.0f, kSmokeOffsetY, 0.0f, 0.0f, kSmokeRotationY,
-                0.0f, kSmokeScale, 0, 0, 0));
+            CallNative<Native::USE_PARTICLE_FX_ASSET>(kExhaustAsset);
+            v.exhaustEffects.push_back(CallNative<Native::START_PARTICLE_FX_LOOPED_ON_ENTITY>(
+                kExhaustEffect, exhaust, 0.0f, kSmokeOffsetY, 0.0f, 0.0f, kSmokeRotationY, 0.0f,
+                kSmokeScale, 0, 0, 0));
         }
         for (Entity light : v.headlights) {
             SetEntityVisible(light, true);
         }
     }
-    m.engineTogglePending = false;
+    v.engineTogglePending = false;
     return true;
 }
 
@@ -125,7 +128,7 @@ void UpdateEngineSwitch() {
     const Entity vehicle = CallNative<Native::GET_VEHICLE_PED_IS_IN>(PlayerPed(), 0);
     const bool pressed = ControlJustPressed("INPUT_REVEAL_HUD");
     // A pending start counts as a press; it stays pending through a switch-off.
-    if (!pressed && !vehicleManager.engineTogglePending) {
+    if (!pressed && !v.engineTogglePending) {
         return;
     }
     if (v.engineRunning) {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float kRotorFactor = 3.0f;
+constexpr float kCargoDoorOpenAngle = 50.0f;  // degrees
 constexpr float kFullLift = 0.5f;
 constexpr float kNoseStep = 0.4f;         // degrees a frame
 constexpr float kNoseSpeedLimit = 20.0f;  // miles per hour
@@ -50,8 +51,8 @@ void SwingCargoDoor(VehicleManager& manager, const ActiveVehicleRecord& v) {
     if (ControlJustPressed("INPUT_ATTACK")) {
         manager.doorOpen = !manager.doorOpen;
     }
-    const float target = manager.doorOpen ? manager.cargoDoorOpenAngle : 0.0f;
-    manager.doorAngle = StepToward(manager.doorAngle, target, manager.doorStep);
+    const float target = manager.doorOpen ? kCargoDoorOpenAngle : 0.0f;
+    manager.doorAngle = StepToward(manager.doorAngle, target, kDoorStep);
     const Vector3& at = v.cargobobDoorOffset;
     const Vector3& closed = v.cargobobDoorRotation;
     AttachEntity(v.cargobobDoor, v.vehicle, at.x, at.y, at.z, manager.doorAngle + closed.x,
@@ -61,8 +62,8 @@ void SwingCargoDoor(VehicleManager& manager, const ActiveVehicleRecord& v) {
 }  // namespace
 
 void RunRotorStep(VehicleManager& manager, float speed) {
-    manager.rotorSpeed = std::min(manager.rotorSpeed + manager.rotorSpinUp, manager.rotorSpeedMax);
-    const float turn = (manager.rotorSpeed + std::min(manager.rotorSpeedCap, speed)) * kRotorFactor;
+    manager.rotorSpeed = std::min(manager.rotorSpeed + kRotorSpinUp, kRotorSpeedMax);
+    const float turn = (manager.rotorSpeed + std::min(kRotorSpeedCap, speed)) * kRotorFactor;
     manager.rotorAngle = std::fmod(turn + manager.rotorAngle, 360.0f);
 }
 
@@ -70,7 +71,7 @@ void RunLiftStep(VehicleManager& manager, Entity vehicle) {
     if (SprintPressed()) {
         manager.lift = kFullLift;
     } else {
-        manager.lift = std::max(manager.lift - manager.liftDecay, 0.0f);
+        manager.lift = std::max(manager.lift - kLiftDecay, 0.0f);
     }
     ApplyForce(vehicle, manager.lift);
 }

@@ -18,7 +18,9 @@ constexpr float kForwardThrustIncrement = 0.13f;  // metres a second, each frame
 constexpr float kForwardThrustSpeed = 5.0f;       // miles per hour
 constexpr float kClimbHeight = 7.0f;              // height above the ground
 constexpr float kCruiseHeight = 17.0f;
-constexpr float kClimbForce = 0.888f;  // less the lift's decay
+constexpr float kClimbForce = 0.888f;      // less the lift's decay
+constexpr float kRampOpenAngle = 34.0f;    // degrees
+constexpr float kThrusterTiltStep = 1.0f;  // degrees a frame
 
 void AttachRotor(Entity blade, Entity thruster, const Vector3& at, float angle) {
     AttachEntity(blade, thruster, at.x, at.y, at.z, 0.0f, 0.0f, angle);
@@ -46,7 +48,7 @@ void ForwardThrust(VehicleManager& manager, Entity vehicle, float speed, float m
         return;
     }
     if (CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(vehicle) < kClimbHeight) {
-        manager.lift = std::max(kClimbForce - manager.liftDecay, 0.0f);
+        manager.lift = std::max(kClimbForce - kLiftDecay, 0.0f);
         ApplyForce(vehicle, manager.lift);
     } else if (CallNative<Native::GET_ENTITY_HEIGHT_ABOVE_GROUND>(vehicle) >= kCruiseHeight) {
         CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(vehicle, speed + kForwardThrustIncrement);
@@ -91,8 +93,8 @@ void SwingRamp(VehicleManager& manager, const ActiveVehicleRecord& v) {
     if (ControlJustPressed("INPUT_AIM")) {
         manager.doorOpen = !manager.doorOpen;
     }
-    const float target = manager.doorOpen ? manager.rampOpenAngle : 0.0f;
-    manager.doorAngle = StepToward(manager.doorAngle, target, manager.doorStep);
+    const float target = manager.doorOpen ? kRampOpenAngle : 0.0f;
+    manager.doorAngle = StepToward(manager.doorAngle, target, kDoorStep);
     const Vector3& at = v.ospreyDoorOffset;
     AttachEntity(v.ospreyDoor, v.vehicle, at.x, at.y, at.z, manager.doorAngle, 0.0f, 0.0f);
 }
@@ -133,7 +135,7 @@ void UpdateOsprey(VehicleManager& manager) {
     AttachRotor(v.ospreyRightBlade, v.ospreyRightThruster, v.ospreyRightBladeOffset,
                 manager.rotorAngle);
     manager.thrusterTilt =
-        StepToward(manager.thrusterTilt, manager.thrusterTiltTarget, manager.thrusterTiltStep);
+        StepToward(manager.thrusterTilt, manager.thrusterTiltTarget, kThrusterTiltStep);
 
     if (manager.forwardFlight) {
         FlyForward(manager, v.vehicle, speed, milesPerHour);

@@ -9,6 +9,15 @@
 
 struct VehicleManager;
 
+// The rotor's spin-up each frame and its top rate, the vehicle's speed that adds to its turn
+// at most (metres a second), the lift's decay each frame, and the door's swing in degrees a
+// frame: the helicopter's, and the osprey's too.
+constexpr float kRotorSpinUp = 0.005f;
+constexpr float kRotorSpeedMax = 3.2f;
+constexpr float kRotorSpeedCap = 17.8816f;
+constexpr float kLiftDecay = 0.02f;
+constexpr float kDoorStep = 1.0f;
+
 // "INPUT_SPRINT", the throttle of every flying vehicle, asked by its hash without the hash
 // native.
 constexpr Hash kSprintControl = 0x8FFC75D6;

@@ -38,21 +38,18 @@ struct StepMemory {
     // The seat's. Set while the seat keeps the player hidden. A removal clears `driverSeated`
     // itself, and when it does so while the vehicle routine waits in another step (an asset,
     // the engine sound), no frame of the seat sees the player get out: this is how the player
-    // is shown again then.
+    // is shown again then. It outlives the vehicle, as the player does.
     bool playerHidden = false;
-    // A warp the game has not taken up yet, and when (game time) the warp key gave it.
-    bool warpPending = false;
-    std::int32_t warpGivenAt = 0;
 };
 
-// Members of the plug-in's one record (runtime/PluginState.h), by the names the steps use; the
-// seat's are reached through the record.
+// Members of the plug-in's one record (runtime/PluginState.h), by the names the steps use.
 extern float& turretYaw;
 extern bool& cannonLatch;
 extern bool& weaponLatch;
 extern float& propellerAngle;
 extern float& wheelSpin;
 extern float& steerAngle;
+extern bool& playerHidden;
 
 // One 0.4-degree step of the active vehicle's rotation: dy banks or tilts it (roll), dz turns
 // it (yaw); each +1, -1 or 0. The flight steps steer with it.

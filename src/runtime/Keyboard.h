@@ -20,6 +20,17 @@ struct KeyRecord {
     std::atomic<std::int32_t> withAlt{0};        // Alt was held
     std::atomic<std::int32_t> wasDownBefore{0};  // the key was already down
     std::atomic<std::int32_t> isUpNow{0};        // non-zero for a release
+
+    // Stored field by field as a message is: the flags first, the time last. The plug-in's
+    // reset assigns fresh records this way.
+    KeyRecord& operator=(const KeyRecord& other) noexcept {
+        time.store(0, std::memory_order_release);
+        withAlt.store(other.withAlt.load());
+        wasDownBefore.store(other.wasDownBefore.load());
+        isUpNow.store(other.isUpNow.load());
+        time.store(other.time.load(), std::memory_order_release);
+        return *this;
+    }
 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
                   std::atomic<std::int32_t>::is_always_lock_free,

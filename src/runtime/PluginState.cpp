@@ -1,13 +1,12 @@
 #include "runtime/PluginState.h"
 
-#include <new>
-
 #include "config/VehicleConfig.h"
 #include "menu/MenuController.h"
 #include "runtime/Routines.h"
 
 PluginState::PluginState() = default;
 PluginState::~PluginState() = default;
+PluginState& PluginState::operator=(PluginState&&) noexcept = default;
 
 namespace {
 
@@ -22,10 +21,9 @@ PluginState& Plugin() {
 }
 
 void ResetPluginState() {
-    // Made anew in place, exactly as the load made it: no member can be left out, and every
-    // name below (and every pointer a test kept) goes on naming the new record's member.
-    state.~PluginState();
-    ::new (static_cast<void*>(&state)) PluginState();
+    // Assigned, not rebuilt: every name below (and every pointer a test kept) goes on naming
+    // the same member, now as a fresh load has it.
+    state = PluginState();
 }
 
 // The names the code uses, each bound once to its member.
@@ -45,6 +43,7 @@ bool& weaponLatch = state.steps.weaponLatch;
 float& propellerAngle = state.steps.propellerAngle;
 float& wheelSpin = state.steps.wheelSpin;
 float& steerAngle = state.steps.steerAngle;
+bool& playerHidden = state.steps.playerHidden;
 EngineSoundState& EngineSound = state.sound;
 float& revOffset = state.sound.revOffset;
 float& screenWidth = state.screen.width;

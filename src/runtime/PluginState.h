@@ -33,6 +33,7 @@ struct PluginState {
     ~PluginState();
     PluginState(const PluginState&) = delete;
     PluginState& operator=(const PluginState&) = delete;
+    PluginState& operator=(PluginState&&) noexcept;
 
     nlohmann::json config;  // vehicleconfig.json as the menu routine loaded it (VehicleConfig)
     Settings settings;

@@ -118,6 +118,7 @@ void MainRoutine() {
     RunRoutineStep("MeasureGameWindow", MeasureGameWindow);
     RunRoutineStep("StartAudio", StartAudio);
     for (;;) {
+        RunRoutineStep("RemoveLostVehicle", RemoveLostVehicle);
         RunRoutineStep("MenuTick", [] {
             if (menuController) {
                 menuController->Tick();
@@ -127,25 +128,50 @@ void MainRoutine() {
     }
 }
 
+namespace {
+
+struct VehicleStep {
+    const char* name;
+    void (*body)();
+};
+
+// The vehicle routine's steps, in the order they run each frame.
+constexpr VehicleStep kVehicleSteps[] = {
+    {"UpdateWheels", UpdateWheels},
+    {"UpdateDriverSeat", UpdateDriverSeat},
+    {"UpdateGroundVehicle", UpdateGroundVehicle},
+    {"UpdatePlane", UpdatePlane},
+    {"UpdateHelicopter", [] { UpdateHelicopter(vehicleManager); }},
+    {"UpdateOsprey", [] { UpdateOsprey(vehicleManager); }},
+    {"UpdateTankTurret", UpdateTankTurret},
+    {"UpdateEngineSwitch", UpdateEngineSwitch},
+    {"UpdateSpeedometer", UpdateSpeedometer},
+    {"UpdateCameraDistance", UpdateCameraDistance},
+    {"UpdateHorseAttach",
+     [] {
+         if (attachHorse) {
+             UpdateHorseAttach();
+         }
+     }},
+    {"UpdateVehicleWeapons", UpdateVehicleWeapons},
+    {"UpdateWheelVisibility", UpdateWheelVisibility},
+    {"UpdateEngineSound", UpdateEngineSound},
+};
+
+}  // namespace
+
 void VehicleRoutine() {
     for (;;) {
         RunRoutineStep("ForgetLostEntities", ForgetLostEntities);
-        RunRoutineStep("UpdateWheels", UpdateWheels);
-        RunRoutineStep("UpdateDriverSeat", UpdateDriverSeat);
-        RunRoutineStep("UpdateGroundVehicle", UpdateGroundVehicle);
-        RunRoutineStep("UpdatePlane", UpdatePlane);
-        RunRoutineStep("UpdateHelicopter", [] { UpdateHelicopter(vehicleManager); });
-        RunRoutineStep("UpdateOsprey", [] { UpdateOsprey(vehicleManager); });
-        RunRoutineStep("UpdateTankTurret", UpdateTankTurret);
-        RunRoutineStep("UpdateEngineSwitch", UpdateEngineSwitch);
-        RunRoutineStep("UpdateSpeedometer", UpdateSpeedometer);
-        RunRoutineStep("UpdateCameraDistance", UpdateCameraDistance);
-        if (attachHorse) {
-            RunRoutineStep("UpdateHorseAttach", UpdateHorseAttach);
+        for (const VehicleStep& step : kVehicleSteps) {
+            // A vehicle the game took apart waits for the menu routine's removal at its next
+            // frame: no step acts on what is left of it meanwhile, nor after a step whose
+            // wait woke to find it so.
+            if (ActiveVehicle.lost != nullptr) {
+                break;
+            }
+            RunRoutineStep(step.name, step.body);
         }
-        RunRoutineStep("UpdateVehicleWeapons", UpdateVehicleWeapons);
-        RunRoutineStep("UpdateWheelVisibility", UpdateWheelVisibility);
-        RunRoutineStep("UpdateEngineSound", UpdateEngineSound);
         host::scriptWait(0);
     }
 }

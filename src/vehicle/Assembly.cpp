@@ -45,7 +45,7 @@ Entity CreateProp(const std::string& vehicle, const std::string& model, const Ve
     if (prop == 0) {
         throw CreateRefused(vehicle, model);
     }
-    RecordCreated(prop, hash);
+    RecordCreated(ActiveVehicle, prop, hash);
     return prop;
 }
 
@@ -57,40 +57,12 @@ Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, c
     if (base == 0) {
         throw CreateRefused(vehicle, model);
     }
-    RecordCreated(base, hash);
+    RecordCreated(ActiveVehicle, base, hash);
     return base;
 }
 
 void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation) {
     AttachEntity(child, parent, offset.x, offset.y, offset.z, rotation.x, rotation.y, rotation.z);
-}
-
-void RecordCreated(Entity entity, Hash model) {
-    ActiveVehicle.createdModels[entity] = model;
-}
-
-bool StillOurs(Entity entity) {
-    if (entity == 0) {
-        return false;
-    }
-    const auto made = ActiveVehicle.createdModels.find(entity);
-    return made != ActiveVehicle.createdModels.end() &&
-           CallNative<Native::DOES_ENTITY_EXIST>(entity) &&
-           CallNative<Native::GET_ENTITY_MODEL>(entity) == made->second;
-}
-
-void DeleteIfOurs(Entity& entity, bool ped) {
-    // The game writes 0 into the handle it deletes.
-    const Entity handle = entity;
-    if (StillOurs(handle)) {
-        if (ped) {
-            CallNative<Native::DELETE_PED>(&entity);
-        } else {
-            CallNative<Native::DELETE_ENTITY>(&entity);
-        }
-    }
-    ActiveVehicle.createdModels.erase(handle);
-    entity = 0;
 }
 
 void Hide(Entity entity) {

@@ -40,19 +40,6 @@ Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, c
                          float heading);
 void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation);
 void Hide(Entity entity);
-// Notes the model an entity of the vehicle was made from, as it is made.
-void RecordCreated(Entity entity, Hash model);
-// Whether the handle still names the entity the plug-in made: it exists, and it is of the
-// model it was made from. The game deletes entities by itself and may give a freed handle
-// to one of its own, and nothing of the game's may be moved or deleted as if it were a part
-// of ours. Existence and model are what the game surely answers whichever of our routines
-// asks; which script owns an entity it answers per script thread, and each routine is one.
-bool StillOurs(Entity entity);
-// Deletes a recorded entity if it is still ours (the driver figure as a ped) and forgets
-// it: the handle becomes 0 either way, as the game may hand a stale one out again. Every
-// deletion of the plug-in's goes through here.
-void DeleteIfOurs(Entity& entity, bool ped = false);
-
 Entity PlayerPed();
 Vector3 PlayerPosition();
 Vector3 BodyPosition();

@@ -66,7 +66,7 @@ void SeatPlayer() {
 
 void RefuseBoatOnLand() {
     ShowHelpText(kBoatOnLandText);
-    DeleteIfOurs(ActiveVehicle.bodyObject);
+    DeleteIfOurs(ActiveVehicle, ActiveVehicle.bodyObject);
 }
 
 // The base vehicle under the body, the kind's parts, and the player seated where the kind
@@ -133,8 +133,6 @@ void BuildVehicle(const std::string& name) {
 // An abandoned spawn leaves the menu on the vehicle's page, where the player chose it;
 // only a finished one goes back to the root page.
 void SpawnVehicle(VehicleManager& manager, const std::string& name) {
-    // The vehicle routine leaves the record alone until the spawn is done or abandoned.
-    const RecordChanging changing;
     RemoveVehicle(manager);
     TryConfigRead([&] { BuildVehicle(name); });
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "runtime/Wrappers.h"
+
 namespace {
 
 // Drops what the visitor does not keep from a list, with the elements of the paired lists
@@ -44,4 +46,63 @@ void WalkRecordedEntities(ActiveVehicleRecord& v, const RecordVisitor& keep) {
     WalkList(v.propellers, keep, v.propellerOffsets, v.propellerRotations);
     WalkList(v.topBlades, keep, v.topBladeOffsets);
     WalkList(v.rearBlades, keep, v.rearBladeOffsets);
+}
+
+void RecordCreated(ActiveVehicleRecord& v, Entity entity, Hash model) {
+    v.createdModels[entity] = model;
+}
+
+bool StillOurs(const ActiveVehicleRecord& v, Entity entity) {
+    if (entity == 0) {
+        return false;
+    }
+    const auto made = v.createdModels.find(entity);
+    return made != v.createdModels.end() && CallNative<Native::DOES_ENTITY_EXIST>(entity) &&
+           CallNative<Native::GET_ENTITY_MODEL>(entity) == made->second;
+}
+
+bool ForgetIfGone(ActiveVehicleRecord& v, Entity& entity) {
+    if (StillOurs(v, entity)) {
+        return true;
+    }
+    v.createdModels.erase(entity);
+    entity = 0;
+    return false;
+}
+
+void DeleteIfOurs(ActiveVehicleRecord& v, Entity& entity, bool ped) {
+    // The game writes 0 into the handle it deletes.
+    const Entity handle = entity;
+    if (StillOurs(v, handle)) {
+        if (ped) {
+            CallNative<Native::DELETE_PED>(&entity);
+        } else {
+            CallNative<Native::DELETE_ENTITY>(&entity);
+        }
+    }
+    v.createdModels.erase(handle);
+    entity = 0;
+}
+
+void ForgetLostEntities() {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    WalkRecordedEntities(v, [&v](Entity& entity, RecordedRole role) {
+        if (ForgetIfGone(v, entity)) {
+            return true;
+        }
+        // A lost driver figure is made again by the seat; a lost part is driven without; what
+        // is left without its base or body is no vehicle, and the menu routine removes it.
+        if (v.lost == nullptr && role == RecordedRole::Base) {
+            v.lost = "base vehicle";
+        } else if (v.lost == nullptr && role == RecordedRole::Body) {
+            v.lost = "body";
+        }
+        return false;
+    });
+}
+
+bool VehicleStillStands(std::uint32_t generation) {
+    ForgetLostEntities();
+    const ActiveVehicleRecord& v = ActiveVehicle;
+    return v.generation == generation && v.lost == nullptr && v.vehicle != 0;
 }

@@ -1,9 +1,16 @@
 // The one add-on vehicle: everything a spawn creates is recorded in ActiveVehicle until
 // removal deletes it, and VehicleManager holds what outlives any one vehicle.
 //
-// Both routines read these records without locks. A spawn yields while models load, so
-// the vehicle routine may see a half-built vehicle: readers test `vehicle` (or
-// `driverSeated`) first and walk the lists as they stand.
+// Who makes, checks and deletes what, and when:
+// - The menu routine builds a vehicle (a spawn) and takes it apart (RemoveVehicle): on Delete
+//   Vehicle, as a spawn begins, and on its next frame once the game has taken the base or the
+//   body. It is the only one that deletes a whole vehicle.
+// - The vehicle routine looks at the world every frame and each time one of its waits wakes
+//   (ForgetLostEntities): it forgets what the game took and notes a lost base or body for the
+//   menu routine, and deletes nothing but the driver figure its seat step makes.
+// - Both routines read the records without locks. A spawn yields while models load, so the
+//   vehicle routine may see a half-built vehicle: readers test `vehicle` (or `driverSeated`)
+//   first and walk the lists as they stand.
 #pragma once
 
 #include <cstdint>
@@ -79,19 +86,24 @@ struct ActiveVehicleRecord {
     bool horseAttached = false;
     Entity attachedHorse = 0;  // the mount carried along; the game's, never ours
 
+    // The first seated frame of a vehicle counts as a press of the engine key.
+    bool engineTogglePending = true;
+    // The looped smoke effects on the exhausts while the engine runs.
+    std::vector<std::int32_t> exhaustEffects;
+    // A warp the game has not taken up yet, and when (game time) the warp key gave it.
+    bool warpPending = false;
+    std::int32_t warpGivenAt = 0;
+
     // The model each recorded entity was made from (the driver figure: the player's model
     // when it was copied). An entity is still ours while it exists and is still of that
     // model: the game deletes entities by itself and hands freed handles to its own.
     std::map<Entity, Hash> createdModels;
-    // Counts the vehicles that have gone: a removal moves it on as it begins. A step that
-    // waits compares it when it wakes, to find out that its vehicle was removed or replaced
-    // meanwhile.
+    // Counts the vehicles that have gone: a removal moves it on as it begins. A wait of the
+    // vehicle routine compares it when it wakes, as the handles cannot tell: the game hands a
+    // freed handle out again, to the next vehicle's base as well as to its own entities.
     std::uint32_t generation = 0;
-    // A spawn or a removal is under way on the menu routine, which then owns the record: the
-    // vehicle routine's check of what the game took away removes nothing until it is done.
-    bool changing = false;
-    // The base or body the game took away ("base vehicle", "body"), until the removal it
-    // calls for has deleted the rest; null while nothing essential is lost.
+    // The base or body the game took away ("base vehicle", "body"), noted by the vehicle
+    // routine for the menu routine's removal; null while nothing essential is lost.
     const char* lost = nullptr;
 };
 
@@ -107,31 +119,18 @@ using RecordVisitor = std::function<bool(Entity& entity, RecordedRole role)>;
 void WalkRecordedEntities(ActiveVehicleRecord& vehicle, const RecordVisitor& keep);
 
 // Control and animation state that outlives a vehicle: a new vehicle starts from where the
-// last one left its rotors, doors and camera.
+// last one left its rotors, doors and camera. Their fixed rates and angles are the flight
+// steps' own (behaviour/Rotor.h).
 struct VehicleManager {
     float rotorSpeed = 0.0f;
-    float rotorSpeedMax = 3.2f;
-    float rotorSpeedCap = 17.8816f;  // metres per second
-    float rotorSpinUp = 0.005f;
     float rotorAngle = 0.0f;  // degrees
     float lift = 0.0f;
-    float liftDecay = 0.02f;
     bool doorOpen = false;
-    float cargoDoorOpenAngle = 50.0f;  // degrees
-    float doorStep = 1.0f;             // degrees per frame
-    float doorAngle = 0.0f;            // degrees
-    float rampOpenAngle = 34.0f;       // degrees
+    float doorAngle = 0.0f;  // degrees
     bool forwardFlight = false;
     bool thrustersForward = false;
     float thrusterTiltTarget = 0.0f;  // degrees
     float thrusterTilt = 0.0f;        // degrees
-    float thrusterTiltStep = 1.0f;    // degrees per frame
-    std::string exhaustAsset = "core";
-    std::string exhaustEffect = "ent_amb_smoke_cabin";
-    bool exhaustSmokeOn = false;
-    std::vector<std::int32_t> exhaustEffects;
-    // The first seated frame after a spawn counts as a press of the engine key.
-    bool engineTogglePending = true;
     bool cloneVisible = false;
     std::int32_t cameraDistanceIndex = 1;  // 1-based, into "ThirdPersonCamDistances"
     float cameraDistance = 1.0f;
@@ -141,33 +140,39 @@ struct VehicleManager {
 extern ActiveVehicleRecord& ActiveVehicle;
 extern VehicleManager& vehicleManager;
 
-// Whether no removal has begun since `generation` was read from the record: a step that
-// waited is still working on the same vehicle.
-inline bool SameVehicle(std::uint32_t generation) {
-    return ActiveVehicle.generation == generation;
-}
+// Ownership of what a record holds (the active vehicle's, or one a removal took out of it).
+// Notes the model an entity of the vehicle was made from, as it is made.
+void RecordCreated(ActiveVehicleRecord& v, Entity entity, Hash model);
+// Whether the handle still names the entity the plug-in made: it exists, and it is of the
+// model it was made from. The game deletes entities by itself and may give a freed handle
+// to one of its own, and nothing of the game's may be moved or deleted as if it were a part
+// of ours. Existence and model are what the game surely answers whichever of our routines
+// asks; which script owns an entity it answers per script thread, and each routine is one.
+bool StillOurs(const ActiveVehicleRecord& v, Entity entity);
+// Forgets a recorded entity the game took away (the handle becomes 0); answers whether it was
+// still ours.
+bool ForgetIfGone(ActiveVehicleRecord& v, Entity& entity);
+// Deletes a recorded entity if it is still ours (the driver figure as a ped) and forgets
+// it: the handle becomes 0 either way, as the game may hand a stale one out again. Every
+// deletion of the plug-in's goes through here.
+void DeleteIfOurs(ActiveVehicleRecord& v, Entity& entity, bool ped = false);
 
-// Marks the record as the menu routine's for the length of a spawn or a removal; nests, as a
-// spawn begins with a removal.
-class RecordChanging {
-public:
-    RecordChanging() : was_(ActiveVehicle.changing) { ActiveVehicle.changing = true; }
-    ~RecordChanging() { ActiveVehicle.changing = was_; }
-    RecordChanging(const RecordChanging&) = delete;
-    RecordChanging& operator=(const RecordChanging&) = delete;
-
-private:
-    bool was_;
-};
+// The vehicle routine's look at the world, at the start of each frame and each time one of
+// its waits wakes: forgets every recorded entity the game took away, so no step acts on its
+// handle, and notes a lost base or body for the menu routine, which removes the rest.
+void ForgetLostEntities();
+// For a wait of the vehicle routine as it wakes: looks at the world as a frame does, then
+// answers whether the vehicle the wait began on (`generation`) still stands, whole enough to
+// go on with.
+bool VehicleStillStands(std::uint32_t generation);
 
 // Builds the named vehicle from the configuration beside the player, after removing the
 // previous one. A mistake in the entry, or a model that does not load in time, abandons
 // the spawn with one line on standard error; what was made stays recorded for removal.
 void SpawnVehicle(VehicleManager& manager, const std::string& name);
-// Deletes the add-on vehicle and everything recorded for it. Safe with no vehicle.
+// Deletes the add-on vehicle and everything recorded for it. Safe with no vehicle. Only the
+// menu routine calls it.
 void RemoveVehicle(VehicleManager& manager);
-// The vehicle routine's first step: forgets every recorded entity the game took away, so no
-// later step acts on its handle; a vehicle whose base or body is gone is removed whole.
-// While a spawn or removal is under way it still forgets what the game took, but leaves the
-// removal to the menu routine, which owns the record until it is done.
-void ForgetLostEntities();
+// The menu routine's step before its menu: a vehicle whose base or body the game took is
+// removed whole, with one line saying so.
+void RemoveLostVehicle();

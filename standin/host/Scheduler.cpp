@@ -42,7 +42,7 @@ void Scheduler::CallRoutine(Routine* routine) {
     }
 }
 
-void Scheduler::RunFrame(int frame, std::uint32_t tick) {
+void Scheduler::RunFrame(int frame, std::uint32_t tick, bool lastFirst) {
     frame_ = frame;
     tick_ = tick;
     // Routines registered while this frame runs start on the next one.
@@ -54,6 +54,9 @@ void Scheduler::RunFrame(int frame, std::uint32_t tick) {
                 due.push_back(routine.get());
             }
         }
+    }
+    if (lastFirst) {
+        std::reverse(due.begin(), due.end());
     }
     for (Routine* routine : due) {
         HandTo(routine);

@@ -30,8 +30,8 @@ public:
     ~Scheduler();
 
     void Register(host::Module module, host::ScriptRoutine routine, std::string name);
-    // Runs every due routine once, in registration order.
-    void RunFrame(int frame, std::uint32_t tick);
+    // Runs every due routine once, in registration order (or the reverse of it).
+    void RunFrame(int frame, std::uint32_t tick, bool lastFirst = false);
     // Called on a routine's thread: hands the baton back until the routine is due again.
     void Wait(std::uint32_t milliseconds);
     // Ends the module's routines wherever they wait and joins their threads.

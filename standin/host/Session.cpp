@@ -105,7 +105,7 @@ bool Session::RunFrames(int count) {
             SendKeyNow(key, down);
         }
         world.BeginFrame();
-        TheScheduler().RunFrame(world.frame, world.tick);
+        TheScheduler().RunFrame(world.frame, world.tick, options_.routinesLastFirst);
         world.EndFrame();
         if (frameObserver_) {
             frameObserver_();

@@ -50,6 +50,9 @@ struct Options {
     // more), or none. Counts of calls are kept either way.
     Recording recording = Recording::All;
     int recordFrames = 1;
+    // Runs the due routines last registered first. The game's order among script threads is
+    // its own: a plug-in must work whichever of its routines runs first in a frame.
+    bool routinesLastFirst = false;
 };
 
 class Session {

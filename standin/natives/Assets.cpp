@@ -3,6 +3,8 @@
 // (world/Streaming.h).
 #include "natives/Assets.h"
 
+#include <algorithm>
+
 #include "host/NativeRegistry.h"
 #include "world/World.h"
 
@@ -10,17 +12,30 @@ namespace standin {
 
 namespace {
 
+// Recorded whether or not the game has the asset now: the game keeps a request pending until
+// its asset arrives.
 template <class Key>
-void Request(const std::set<Key>& known, std::map<Key, int>& assets, const Key& key) {
-    if (known.count(key) != 0) {
-        assets.emplace(key, TheWorld().frame);  // a later request keeps the first one's frame
-    }
+void Request(std::map<Key, AssetRequest>& requests, const Key& key) {
+    const World& world = TheWorld();
+    // A later request keeps the first one's frame.
+    requests.emplace(key, AssetRequest{world.frame, world.tick});
 }
 
 template <class Key>
-bool Loaded(const std::map<Key, int>& assets, const Key& key, int loadFrames) {
-    const auto found = assets.find(key);
-    return found != assets.end() && TheWorld().frame - found->second >= loadFrames;
+bool Loaded(const std::set<Key>& known, const std::map<Key, AssetRequest>& requests,
+            const std::map<Key, int>& back, const std::map<Key, std::uint32_t>& late,
+            const Key& key, int loadFrames) {
+    const World& world = TheWorld();
+    const auto request = requests.find(key);
+    if (known.count(key) == 0 || request == requests.end()) {
+        return false;
+    }
+    const auto since = back.find(key);
+    const int from = since != back.end() ? std::max(request->second.frame, since->second)
+                                         : request->second.frame;
+    const auto lateness = late.find(key);
+    const std::uint32_t lateMs = lateness != late.end() ? lateness->second : 0;
+    return world.frame - from >= loadFrames && world.tick - request->second.tick >= lateMs;
 }
 
 }  // namespace
@@ -28,32 +43,35 @@ bool Loaded(const std::map<Key, int>& assets, const Key& key, int loadFrames) {
 void AddAssetNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::REQUEST_ANIM_DICT>()] = [](NativeContext& call) {
         Streaming& streaming = TheWorld().streaming;
-        Request(streaming.knownAnimDictionaries, streaming.animDictionaries,
-                std::string(call.String(0)));
+        Request(streaming.animDictionaries, std::string(call.String(0)));
     };
     handlers[HashOf<Native::HAS_ANIM_DICT_LOADED>()] = [](NativeContext& call) {
         call.ReturnBool(AnimDictionaryLoaded(call.String(0)));
     };
     handlers[HashOf<Native::REQUEST_NAMED_PTFX_ASSET>()] = [](NativeContext& call) {
         Streaming& streaming = TheWorld().streaming;
-        Request(streaming.knownParticleAssets, streaming.particleAssets, call.UInt(0));
+        Request(streaming.particleAssets, call.UInt(0));
     };
     handlers[HashOf<Native::HAS_NAMED_PTFX_ASSET_LOADED>()] = [](NativeContext& call) {
-        const World& world = TheWorld();
-        call.ReturnBool(Loaded(world.streaming.particleAssets, call.UInt(0),
-                               world.streaming.particleAssetLoadFrames));
+        const Streaming& streaming = TheWorld().streaming;
+        call.ReturnBool(Loaded(streaming.knownParticleAssets, streaming.particleAssets,
+                               streaming.particleAssetsBack, streaming.lateParticleAssets,
+                               call.UInt(0), streaming.particleAssetLoadFrames));
     };
 }
 
 bool ParticleAssetLoaded(const std::string& name) {
-    const World& world = TheWorld();
-    return Loaded(world.streaming.particleAssets, HashOfName(name),
-                  world.streaming.particleAssetLoadFrames);
+    const Streaming& streaming = TheWorld().streaming;
+    return Loaded(streaming.knownParticleAssets, streaming.particleAssets,
+                  streaming.particleAssetsBack, streaming.lateParticleAssets, HashOfName(name),
+                  streaming.particleAssetLoadFrames);
 }
 
 bool AnimDictionaryLoaded(const std::string& name) {
-    const World& world = TheWorld();
-    return Loaded(world.streaming.animDictionaries, name, world.streaming.animDictionaryLoadFrames);
+    const Streaming& streaming = TheWorld().streaming;
+    return Loaded(streaming.knownAnimDictionaries, streaming.animDictionaries,
+                  streaming.animDictionariesBack, streaming.lateAnimDictionaries, name,
+                  streaming.animDictionaryLoadFrames);
 }
 
 }  // namespace standin

@@ -12,7 +12,8 @@ bool ModelLoaded(const World& world, std::uint32_t model) {
     const auto found = world.streaming.models.find(model);
     return found != world.streaming.models.end() && !found->second.neverLoads &&
            found->second.requestedAtFrame >= 0 &&
-           world.frame - found->second.requestedAtFrame >= world.streaming.modelLoadFrames;
+           world.frame - found->second.requestedAtFrame >= world.streaming.modelLoadFrames &&
+           world.tick - found->second.requestedAtTick >= found->second.lateMs;
 }
 
 void DeleteEntityAt(NativeContext& call, EntityKind kind) {

@@ -8,6 +8,7 @@ void AddStreamingNatives(NativeHandlers& handlers) {
         const auto model = world.streaming.models.find(call.UInt(0));
         if (model != world.streaming.models.end() && model->second.requestedAtFrame < 0) {
             model->second.requestedAtFrame = world.frame;
+            model->second.requestedAtTick = world.tick;
         }
     };
     handlers[HashOf<Native::HAS_MODEL_LOADED>()] = [](NativeContext& call) {

@@ -28,10 +28,22 @@ std::string CheckRoleWords(const ScriptCommand& c) {
     if (std::string error = OneOf(c.words[0], NameableRoles(), "role"); !error.empty()) {
         return error;
     }
+    if (c.words.size() > 2) {
+        return "\"" + c.words[2] + "\" is more than a role and its number";
+    }
     if (c.words.size() > 1 && (!IsInteger(c.words[1]) || Integer(c.words[1]) < 1)) {
         return "\"" + c.words[1] + "\" is not a whole number of 1 or more";
     }
     return "";
+}
+
+// "ROLE [N] [vehicle]": as above; with "vehicle" the game's new entity is a vehicle.
+std::string CheckReuseWords(const ScriptCommand& c) {
+    ScriptCommand role = c;
+    if (role.words.back() == "vehicle" && role.words.size() > 1) {
+        role.words.pop_back();
+    }
+    return CheckRoleWords(role);
 }
 
 // The entity the words name, or 0 (with a line in the log) when none has that role.
@@ -61,12 +73,18 @@ std::vector<Verb> GameEventVerbs() {
              }
              return true;
          }},
-        {"game-reuses", 1, 2, CheckRoleWords,
+        {"game-reuses", 1, 3, CheckReuseWords,
          [](const ScriptCommand& c, Context& x) {
-             if (const std::int32_t handle = FindByRole(c, x)) {
-                 ReuseHandle(x.world, handle);
+             ScriptCommand role = c;
+             const bool vehicle = role.words.size() > 1 && role.words.back() == "vehicle";
+             if (vehicle) {
+                 role.words.pop_back();
+             }
+             if (const std::int32_t handle = FindByRole(role, x)) {
+                 ReuseHandle(x.world, handle, vehicle ? ReusedAs::Vehicle : ReusedAs::Barrel);
                  x.log << "game: deleted the " << c.words[0] << " " << HandleText(handle)
-                       << " and gave its handle to a barrel of its own\n";
+                       << " and gave its handle to " << (vehicle ? "a cart" : "a barrel")
+                       << " of its own\n";
              }
              return true;
          }},
@@ -134,19 +152,38 @@ std::vector<Verb> GameEventVerbs() {
              x.world.events.gameClockOffset = reads - x.world.tick;
              return true;
          }},
-        {"stream", 3, 3,
+        // "stream never|normal KIND NAME", "stream late KIND NAME MS".
+        {"stream", 3, 4,
          [](const ScriptCommand& c) {
-             if (std::string error = OneOf(c.words[0], {"never", "normal"}, "streaming");
+             if (std::string error = OneOf(c.words[0], {"never", "normal", "late"}, "streaming");
                  !error.empty()) {
                  return error;
              }
-             return OneOf(c.words[1], {"anim-dict", "ptfx", "model"}, "asset kind");
+             if (std::string error =
+                     OneOf(c.words[1], {"anim-dict", "ptfx", "model"}, "asset kind");
+                 !error.empty()) {
+                 return error;
+             }
+             const bool late = c.words[0] == "late";
+             if (late != (c.words.size() == 4)) {
+                 return std::string(late ? "\"stream late\" ends with the delay in ms"
+                                         : "only \"stream late\" takes a delay");
+             }
+             if (late && (!IsInteger(c.words[3]) || Integer(c.words[3]) < 0)) {
+                 return "\"" + c.words[3] + "\" is not a delay in whole milliseconds";
+             }
+             return std::string();
          },
          [](const ScriptCommand& c, Context& x) {
              const AssetKind kind = c.words[1] == "anim-dict" ? AssetKind::AnimDictionary
                                     : c.words[1] == "ptfx"    ? AssetKind::ParticleAsset
                                                               : AssetKind::Model;
-             SetNeverLoads(x.world.streaming, kind, c.words[2], c.words[0] == "never");
+             if (c.words[0] == "late") {
+                 SetArrivesLate(x.world.streaming, kind, c.words[2],
+                                static_cast<std::uint32_t>(Integer(c.words[3])));
+             } else {
+                 SetNeverLoads(x.world.streaming, kind, c.words[2], c.words[0] == "never");
+             }
              return true;
          }},
         {"create-fails", 1, 1, NoCheck,

@@ -60,7 +60,7 @@ void RemoveEntity(World& world, std::int32_t handle) {
     entities.goneHandles.Add(handle, world.frame);
 }
 
-GameEntity* ReuseHandle(World& world, std::int32_t handle) {
+GameEntity* ReuseHandle(World& world, std::int32_t handle, ReusedAs as) {
     const GameEntity* old = world.entities.Find(handle);
     if (old == nullptr || handle == world.entities.playerPed) {
         return nullptr;
@@ -69,8 +69,9 @@ GameEntity* ReuseHandle(World& world, std::int32_t handle) {
     RemoveEntity(world, handle);
     GameEntity& entity = world.entities.all[handle];
     entity.handle = handle;
-    entity.kind = EntityKind::Object;
-    entity.model = HashOfName(kGameBarrelModel);
+    entity.kind = as == ReusedAs::Vehicle ? EntityKind::Vehicle : EntityKind::Object;
+    entity.model = HashOfName(as == ReusedAs::Vehicle ? kGameCartModel : kGameBarrelModel);
+    entity.engineOn = as == ReusedAs::Vehicle;
     entity.position = at;
     // The handle stays listed as gone: it no longer names what the script made.
     return &entity;

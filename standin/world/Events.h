@@ -20,6 +20,9 @@ struct World;
 constexpr std::uint32_t kRespawnDelayMs = 4000;
 // The prop the game places of its own: a reused handle's new owner, a session's "object".
 constexpr const char kGameBarrelModel[] = "p_barrel01x";
+// The vehicle of its own the game may give a freed handle to instead, its engine running: a
+// model no add-on vehicle is built on, as the game's own traffic is.
+constexpr const char kGameCartModel[] = "cart01";
 // The model of the horse the game hands the player (MountNewHorse).
 constexpr const char kGameHorseModel[] = "a_c_horse_morgan_bay";
 
@@ -27,9 +30,11 @@ constexpr const char kGameHorseModel[] = "a_c_horse_morgan_bay";
 // was, its riders stand beside it (or where the saddle was), its pending tasks go, and its
 // handle is remembered as gone.
 void RemoveEntity(World& world, std::int32_t handle);
-// Deletes the entity and gives its handle to a new prop of the game's own, standing where
-// the old one stood. Answers the new entity, or null when the handle named nothing.
-GameEntity* ReuseHandle(World& world, std::int32_t handle);
+// Deletes the entity and gives its handle to a new entity of the game's own, standing where
+// the old one stood: a barrel, or a cart with its engine running. Answers the new entity, or
+// null when the handle named nothing.
+enum class ReusedAs { Barrel, Vehicle };
+GameEntity* ReuseHandle(World& world, std::int32_t handle, ReusedAs as = ReusedAs::Barrel);
 // An explosion at the vehicle wrecks it: its engine dies, it stops, the game refuses to seat
 // anyone in it, and whoever sat in it is thrown out beside it.
 void WreckVehicle(World& world, GameEntity& vehicle);

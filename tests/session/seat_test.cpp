@@ -24,7 +24,7 @@ constexpr std::int32_t kSeatedGlobal = 1415412;
 // then the engine sound pauses the vehicle routine for 600 ms (38 frames) as it starts.
 constexpr int kSeatSettleFrames = 50;
 
-// A car with two exhausts and two headlights, and two planes, each with its own seat (the
+// A car with two exhausts and two headlights, a bike, and two planes, each with its own seat (the
 // second with a distance list that is no list).
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
   "Rig": {"type": "car", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
@@ -35,6 +35,10 @@ constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
     "headlightOffsets": [{"x": -0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0},
                          {"x": 0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}],
     "ThirdPersonCamDistances": [3, 6, 10]},
+  "Dart": {"type": "bike", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
+    "cloneOffsets": {"x": 0, "y": -0.2, "z": 0.5, "rx": 0, "ry": 0, "rz": 0},
+    "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
+    "rearWheelModel": "p_wheelbarrow01x", "ThirdPersonCamDistances": [3]},
   "Kite": {"type": "plane", "objectModel": "canoe", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
     "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
     "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
@@ -247,6 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WarpCase{"CarAt6", kCarRow, "Rig", false, 6.0f, false},
                       WarpCase{"CarWithHorseWithin2", kCarRow, "Rig", true, 1.9f, true},
                       WarpCase{"CarWithHorseBeyond2", kCarRow, "Rig", true, 2.1f, false},
+                      WarpCase{"BikeWithin5", kBikeRow, "Dart", false, 4.9f, true},
+                      WarpCase{"BikeBeyond5", kBikeRow, "Dart", false, 5.1f, false},
+                      WarpCase{"BikeWithHorseWithin2", kBikeRow, "Dart", true, 1.9f, true},
+                      WarpCase{"BikeWithHorseBeyond2", kBikeRow, "Dart", true, 2.1f, false},
                       WarpCase{"PlaneAt6", kPlaneRow, "Kite", false, 6.0f, true},
                       WarpCase{"PlaneBeyond7", kPlaneRow, "Kite", false, 7.1f, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -145,12 +145,14 @@ protected:
     void SetUp() override {
         standin::Options options;
         options.soundFolder = SoundFolder();
+        options.routinesLastFirst = RoutinesLastFirst();
         Start(options);
         std::ifstream file(ADDON_EXAMPLE_CONFIG);
         config_ = nlohmann::json::parse(file);
     }
 
     virtual const Vehicle& TheVehicle() const = 0;
+    virtual bool RoutinesLastFirst() const { return false; }
 
     // Script text with the vehicle's part (role and model), body and base models filled in.
     std::string Lines(const char* text) const {
@@ -438,6 +440,10 @@ const Race kRaces[] = {
      "game-reuses PART", "", true, false},
     {"DeleteAsTheGameReusesTheFiguresHandle", "", kSecond, Choice::DeleteVehicle, "",
      "game-reuses driver", "", true, false},
+    // In the very frame Delete Vehicle is chosen: the cart the game made on the base's handle
+    // keeps its engine running.
+    {"DeleteAsTheGameGivesTheBasesHandleToAVehicle", "", kSecond, Choice::DeleteVehicle,
+     "game-reuses base vehicle", "", "", true, false},
 };
 
 struct RaceRow {
@@ -488,8 +494,10 @@ TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
         EXPECT_FALSE(AnyControlGuarded());
         EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
         if (reused != 0) {
-            EXPECT_NE(session->world().entities.Find(reused), nullptr)
-                << "the game's entity on a reused handle was deleted";
+            const GameEntity* theirs = session->world().entities.Find(reused);
+            ASSERT_NE(theirs, nullptr) << "the game's entity on a reused handle was deleted";
+            EXPECT_TRUE(theirs->kind != EntityKind::Vehicle || theirs->engineOn)
+                << "the engine of the game's vehicle on a reused handle was switched off";
         }
         // And for as long as anything that was under way could still arrive.
         int heardFrames = 0;
@@ -523,6 +531,208 @@ INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(OnBothVehicles<RaceRo
                          [](const ::testing::TestParamInfo<RaceRow>& info) {
                              return std::string(info.param.vehicle.label) + "_" +
                                     info.param.race.label;
+                         });
+
+// The game acts while the vehicle routine waits in a step: for the driver's animation as the
+// figure is seated, or for the exhaust's smoke as the engine starts. Every wait wakes to the
+// world as it is: a vehicle without its base or body is removed within a few frames, with
+// the player shown and no engine; a light or an exhaust taken meanwhile is neither lit nor
+// smoked when the asset comes, and the game's entity on a reused handle is left alone.
+struct Wake {
+    const char* label;
+    const char* before;  // holds the vehicle routine in its wait
+    int waitFrames;      // from the spawn to the event
+    const char* event;
+    const char* restore;  // the asset arrives
+    bool losesVehicle;    // the base or the body
+    bool reusesHandle;
+    bool carOnly;
+};
+
+#define ANIM_NEVER "stream never anim-dict script_re@check_point@small_cart"
+#define ANIM_NORMAL "stream normal anim-dict script_re@check_point@small_cart"
+
+const Wake kWakes[] = {
+    {"BodyTakenWhileTheDriverAnimationLoads", ANIM_NEVER, 10, "game-deletes body", ANIM_NORMAL,
+     true, false, false},
+    {"BaseTakenWhileTheDriverAnimationLoads", ANIM_NEVER, 10, "game-deletes base", ANIM_NORMAL,
+     true, false, false},
+    {"BodyTakenWhileTheSmokeLoads", "stream never ptfx core", kSecond, "game-deletes body",
+     "stream normal ptfx core", true, false, true},
+    {"BaseTakenWhileTheSmokeLoads", "stream never ptfx core", kSecond, "game-deletes base",
+     "stream normal ptfx core", true, false, true},
+    {"ALightTakenAndAnExhaustsHandleReusedWhileTheSmokeLoads", "stream never ptfx core", kSecond,
+     "game-deletes light\ngame-reuses exhaust", "stream normal ptfx core", false, true, true},
+    {"AnExhaustTakenAndALightsHandleReusedWhileTheSmokeLoads", "stream never ptfx core", kSecond,
+     "game-deletes exhaust\ngame-reuses light", "stream normal ptfx core", false, true, true},
+};
+
+struct WakeRow {
+    Vehicle vehicle;
+    Wake wake;
+};
+
+void PrintTo(const WakeRow& row, std::ostream* out) {
+    *out << row.vehicle.label << " " << row.wake.label;
+}
+
+class Wakes : public EventSession, public ::testing::WithParamInterface<WakeRow> {
+protected:
+    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
+};
+
+TEST_P(Wakes, TheWaitWakesToTheWorldAsItIs) {
+    const Vehicle& vehicle = GetParam().vehicle;
+    const Wake& wake = GetParam().wake;
+    constexpr int kFewFrames = 5;
+    Play(wake.before);
+    SpawnFromMenu(vehicle.row, vehicle.name, 600);
+    PressF7();
+    Frames(wake.waitFrames);
+    ASSERT_NE(OurVehicleThePlayerSitsIn(), nullptr);
+    ASSERT_FALSE(EngineHeard()) << "the wait is over before the event";
+    ::testing::internal::CaptureStderr();
+    Play(wake.event);
+
+    std::int32_t reused = 0;
+    for (const auto& [handle, frame] : session->world().entities.goneHandles) {
+        if (session->world().entities.Find(handle) != nullptr) {
+            reused = handle;
+        }
+    }
+    ASSERT_EQ(reused != 0, wake.reusesHandle);
+
+    if (wake.losesVehicle) {
+        Frames(kFewFrames);
+        EXPECT_TRUE(Player().visible) << "the player left invisible";
+        EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+        // And for as long as the wait could have lasted.
+        int wrongFrames = 0;
+        for (int frame = 0; frame < kPastAssetWait; ++frame) {
+            Frames(1);
+            wrongFrames += EngineHeard() || AnyControlGuarded() || !Player().visible ? 1 : 0;
+        }
+        EXPECT_EQ(wrongFrames, 0) << "frames with the engine heard, a control guarded or the "
+                                     "player hidden after the vehicle was removed";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the rest of it is removed"), std::string::npos) << said;
+    } else {
+        Frames(kFewFrames);
+        Play(wake.restore);
+        Frames(kSecond);
+        ::testing::internal::GetCapturedStderr();
+        const GameEntity* base = OurVehicleThePlayerSitsIn();
+        ASSERT_NE(base, nullptr);
+        EXPECT_TRUE(base->engineOn);
+        EXPECT_TRUE(EngineHeard());
+        // Smoke only on exhausts that stand, one effect each; every light that stands lit.
+        int smoking = 0;
+        for (const standin::ParticleEffect& effect : session->world().particles.effects) {
+            if (!effect.running) {
+                continue;
+            }
+            const GameEntity* on = session->world().entities.Find(effect.entity);
+            ASSERT_NE(on, nullptr) << "smoke started on a gone entity " << effect.entity;
+            EXPECT_TRUE(on->scriptMade) << "smoke started on the game's entity " << effect.entity;
+            ++smoking;
+        }
+        const auto standing = [&](const char* key) {
+            const std::uint32_t model = standin::HashOfName(
+                key == std::string("exhaust") ? "p_pebble04x" : "p_steamerlight01x");
+            std::vector<const GameEntity*> found;
+            for (const GameEntity* entity : Ours()) {
+                if (entity->model == model) {
+                    found.push_back(entity);
+                }
+            }
+            return found;
+        };
+        EXPECT_EQ(smoking, static_cast<int>(standing("exhaust").size()));
+        EXPECT_FALSE(standing("exhaust").empty());
+        for (const GameEntity* light : standing("light")) {
+            EXPECT_TRUE(light->visible) << "light " << light->handle << " not lit";
+        }
+    }
+    // The game's entity on a reused handle: shown, carrying nothing of ours, and left where it
+    // stood by Delete Vehicle.
+    standin::Vec3 reusedAt;
+    const auto theirsIntact = [&] {
+        if (reused == 0) {
+            return;
+        }
+        const GameEntity* theirs = session->world().entities.Find(reused);
+        ASSERT_NE(theirs, nullptr) << "the game's entity on a reused handle was deleted";
+        EXPECT_EQ(theirs->attachedTo, 0);
+        EXPECT_TRUE(theirs->visible);
+        EXPECT_FALSE(theirs->scriptMade);
+        reusedAt = theirs->position;
+    };
+    theirsIntact();
+    const standin::Vec3 before = reusedAt;
+
+    DeleteFromMenu();
+    EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left after Delete Vehicle";
+    theirsIntact();
+    EXPECT_TRUE(Near(before, reusedAt)) << "the game's entity was moved";
+    Play(wake.restore);
+    SpawnFromMenu(kCar.row, kCar.name, 600);
+    PressF7();
+    Frames(kSecond);
+    NextCarDrives();
+    EXPECT_EQ(Stale(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Wakes, ::testing::ValuesIn(OnBothVehicles<WakeRow>(kWakes)),
+                         [](const ::testing::TestParamInfo<WakeRow>& info) {
+                             return std::string(info.param.vehicle.label) + "_" +
+                                    info.param.wake.label;
+                         });
+
+// Delete Vehicle chosen in the frame the player, on foot beside the vehicle, presses the warp
+// key, with the menu routine running first in each frame or last: the player is not seated in
+// the vehicle being removed, is shown at once, hears no engine and is told nothing; the next
+// vehicle is whole and seated.
+class DeleteAndWarp : public EventSession, public ::testing::WithParamInterface<bool> {
+protected:
+    const Vehicle& TheVehicle() const override { return kCar; }
+    bool RoutinesLastFirst() const override { return GetParam(); }
+};
+
+TEST_P(DeleteAndWarp, InTheSameFrameLeaveNothingPending) {
+    SpawnFromMenu(kCar.row, kCar.name, 600);
+    PressF7();
+    Frames(kSecond);
+    Play("leave-vehicle");
+    Frames(5);
+    ASSERT_EQ(OurVehicleThePlayerSitsIn(), nullptr);
+    ASSERT_TRUE(Player().visible);
+    PressF7();
+    MoveTo("Delete Vehicle");
+    ::testing::internal::CaptureStderr();
+    SelectWith("control tap 0xCEFD9220", "");
+    int hiddenFrames = 0;
+    for (int frame = 0; frame < kSecond; ++frame) {
+        Frames(1);
+        hiddenFrames += Player().visible ? 0 : 1;
+        EXPECT_FALSE(EngineHeard() || AnyControlGuarded()) << "frame " << frame;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(hiddenFrames, 2) << "the player hidden after Delete Vehicle";
+    EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+    EXPECT_EQ(Player().inVehicle, 0);
+    EXPECT_EQ(said.find("did not seat"), std::string::npos) << said;
+    PressF7();
+    SpawnFromMenu(kCar.row, kCar.name, 600);
+    PressF7();
+    Frames(kSecond);
+    NextCarDrives();
+    EXPECT_EQ(Stale(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RoutineOrder, DeleteAndWarp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "VehicleRoutineFirst"
+                                                           : "MenuRoutineFirst");
                          });
 
 class CarEvents : public EventSession {
@@ -633,7 +843,7 @@ TEST_F(CarEvents, DeleteAroundTheFrameTheSmokeArrivesLeavesTheEngineSilent) {
         SpawnFromMenu(kCar.row, kCar.name, 600);
         FramesUntil([&] { return streaming.particleAssets.count(core) != 0; }, 200,
                     "the smoke asked for");
-        const int arrives = streaming.particleAssets[core] + kLoadFrames;
+        const int arrives = streaming.particleAssets[core].frame + kLoadFrames;
         MoveTo("Delete Vehicle");
         const int pressAt = arrives + k - 1;
         ASSERT_LT(session->world().frame, pressAt);

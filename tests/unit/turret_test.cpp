@@ -33,8 +33,8 @@ protected:
         // Made as the plug-in's own, which removal deletes.
         entities.Find(vehicle)->scriptMade = true;
         entities.Find(top)->scriptMade = true;
-        RecordCreated(vehicle, HashName("cart01"));
-        RecordCreated(top, HashName("cart01"));
+        RecordCreated(ActiveVehicle, vehicle, HashName("cart01"));
+        RecordCreated(ActiveVehicle, top, HashName("cart01"));
         ActiveVehicle.name = kTank;
         ActiveVehicle.kind = VehicleKind::Tank;
         ActiveVehicle.vehicle = vehicle;
