@@ -43,7 +43,7 @@ def draw(steps):
     for axes in (volume, ratio):
         axes.grid(True, color="#e4e4e4")
         if steps["voices"]:
-            axes.legend(loc="upper left", fontsize="small")
+            axes.legend(loc="best", fontsize="small")
     figure.tight_layout()
     return figure
 
