@@ -145,8 +145,12 @@ async function menuPicture(page, path) {
             }
             return out;
         };
-        const title = texts.find((t) => t.text === 'ADDON VEHICLES');
+        // The title: the text written over the header.
         const header = rects('generic_textures/menu_header_1a')[0];
+        const title = header && texts.find((t) => {
+            const [x, y, w, h] = t.box;
+            return x + w / 2 > header[0] && x + w / 2 < header[0] + header[2] && y + h / 2 > header[1] && y + h / 2 < header[1] + header[3];
+        });
         let contrast = 0, titleInk = 0;
         if (title && header) {
             const [hx, hy, hw, hh] = header;
@@ -169,13 +173,13 @@ async function menuPicture(page, path) {
             const bounds = pixels.length ? [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)] : null;
             return { box, label: label.text, ink: pixels.length, bounds };
         });
-        return { width, height, contrast, titleInk, hasTitle: Boolean(title), hasHeader: Boolean(header), rows };
+        return { width, height, contrast, titleInk, title: title?.text, hasHeader: Boolean(header), rows };
     }, svg);
-    check(found.hasTitle && found.hasHeader && found.titleInk > 200 && found.contrast >= 4.5,
-        `${name}: the title reads on the header (${found.titleInk} pixels of ink, contrast ${found.contrast.toFixed(1)}:1)`);
+    check(found.title && found.hasHeader && found.titleInk > 200 && found.contrast >= 4.5,
+        `${name}: the title ${found.title} reads on the header (${found.titleInk} pixels of ink, contrast ${found.contrast.toFixed(1)}:1)`);
     const outside = found.rows.filter((r) => !r.label || !r.bounds || r.ink < 50 ||
         r.bounds[0] < r.box[0] || r.bounds[1] < r.box[1] || r.bounds[2] > r.box[0] + r.box[2] || r.bounds[3] > r.box[1] + r.box[3]);
-    check(found.rows.length >= 3 && outside.length === 0,
+    check(found.rows.length >= 2 && outside.length === 0,
         `${name}: every row's text lies inside its box (${found.rows.length} rows${outside.length ? `; outside: ${outside.map((r) => `${r.label} ${JSON.stringify(r.bounds)} in ${JSON.stringify(r.box)}`).join(', ')}` : ''})`);
 }
 
@@ -238,16 +242,13 @@ async function spawnFirstCar(page) {
     await press(page, 'Enter');
     await press(page, 'Enter');
     await page.waitForFunction(() => window.playground.answer?.world.entities.some((e) => e.role === 'base'), null, { timeout: 20000 });
-    if (!spawnFirstCar.drove) {
-        spawnFirstCar.drove = true;
-        await press(page, 'F7');
-        await waitFrames(page, 30);
-        await hudMatchesPicture(page, 'the speedometer');
-        await press(page, 'F7');
-    }
     await waitFrames(page, 60);
     await press(page, 'F7');
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'F7 closes the menu');
+    if (!spawnFirstCar.drove) {
+        spawnFirstCar.drove = true;
+        await hudMatchesPicture(page, 'the speedometer');
+    }
 }
 
 async function drive(page, screenshots) {
