@@ -34,7 +34,7 @@ build/linux-debug/addon-sim \
     --log demo-out/drives.log \
     --world demo-out/drives-world.jsonl \
     demo/drives.txt || status=$?
-python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
+/usr/bin/python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
     car plane jet heli osprey tank boat || status=$?
 
 # The game changing the world under the plug-in: deletions, a wreck, a death, a refused warp,
@@ -62,8 +62,10 @@ build/linux-debug/addon-sim \
     --sounds demo-out/Kettlecoach \
     --log demo-out/engine-sound.log \
     --audio-out demo-out/engine-sound.wav \
-    --audio-plot demo-out/engine-sound.svg \
+    --audio-plot demo-out/engine-sound-steps.json \
     demo/engine-sound.txt || status=$?
+/usr/bin/python3 scripts/plot-engine-sound.py demo-out/engine-sound-steps.json \
+    demo-out/engine-sound.svg || status=$?
 
 # The browser playground: the plug-in with the stand-in as WebAssembly, in one page that opens
 # from disk (tools/playground/); it ships in the release beside the checker.
@@ -81,7 +83,7 @@ cat demo-out/world-events.log
 echo
 echo "Wrote demo-out/session.log, demo-out/trace.jsonl ($(wc -l < demo-out/trace.jsonl) native calls)"
 echo "Wrote demo-out/vehicles.log, demo-out/vehicles-world.jsonl ($(wc -l < demo-out/vehicles-world.jsonl) frames)"
-echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voices played) and demo-out/engine-sound.svg"
+echo "Wrote demo-out/engine-sound.log, demo-out/engine-sound.wav (what the voices played) and the plot demo-out/engine-sound.svg/.png"
 echo "Wrote demo-out/drives.log, demo-out/drives-world.jsonl ($(wc -l < demo-out/drives-world.jsonl) frames) and the plot demo-out/drives.svg/.png"
 echo "Wrote demo-out/world-events.log and demo-out/world-events-world.jsonl"
 echo "Wrote demo-out/vehicles.html and demo-out/drives.html (open them in a browser, straight from the folder)"

@@ -12,7 +12,8 @@ set -euo pipefail
 
 first=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
        libglm-dev libsndfile1-dev python3-jsonschema)
-others=(g++-mingw-w64-x86-64 clang-format librsvg2-bin llvm alsa-utils)
+# The demo's plots are drawn by Debian's matplotlib, run by Debian's python3.
+others=(g++-mingw-w64-x86-64 clang-format librsvg2-bin llvm alsa-utils python3-matplotlib)
 case "${1:-}" in
     "") packages=("${first[@]}" "${others[@]}") ;;
     --first) packages=("${first[@]}") ;;

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "world/AudioRecord.h"
 
 namespace standin {
@@ -120,12 +122,6 @@ void PutU16(std::ostream& out, std::uint16_t value) {
     out.write(bytes, 2);
 }
 
-std::string Fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 VoiceMixer::VoiceMixer(std::uint32_t fromTick, int sampleRate)
@@ -221,132 +217,59 @@ bool WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samp
     return static_cast<bool>(out);
 }
 
-std::string IdleVoicePlot(const AudioRecord& audio, std::uint32_t fromTick, std::uint32_t toTick) {
-    constexpr double kWidth = 960, kLeft = 70, kRight = 30, kPanel = 200, kTop = 50, kGap = 60;
-    const double seconds = std::max(1.0, (static_cast<double>(toTick) - fromTick) / 1000.0);
-    const double plotWidth = kWidth - kLeft - kRight;
-    auto x = [&](std::uint32_t tick) {
-        return kLeft + (static_cast<double>(tick) - fromTick) / 1000.0 / seconds * plotWidth;
+std::string IdleVoiceSteps(const AudioRecord& audio, std::uint32_t fromTick, std::uint32_t toTick) {
+    auto seconds = [&](std::uint32_t tick) {
+        return (static_cast<double>(tick) - fromTick) / 1000.0;
     };
-
-    std::vector<const AudioVoiceRecord*> idle;
-    double volumeTop = 0.25, ratioTop = 2.2;
+    nlohmann::ordered_json voices = nlohmann::ordered_json::array();
     for (const AudioVoiceRecord& voice : audio.voices) {
-        if (voice.Loops()) {
-            idle.push_back(&voice);
-            for (float v : voice.volumes) {
-                volumeTop = std::max(volumeTop, static_cast<double>(v) * 1.1);
-            }
-            for (float r : voice.frequencyRatios) {
-                ratioTop = std::max(ratioTop, static_cast<double>(r) * 1.05);
-            }
+        if (!voice.Loops() || voice.timeline.empty()) {
+            continue;
         }
-    }
-    struct Panel {
-        const char* title;
-        double top;  // of the plot, in pixels
-        double low, high;
-        AudioVoiceEvent::Kind kind;
-        float before;  // the value before the first call: XAudio2's default
-    };
-    const Panel panels[] = {
-        {"volume", kTop, 0.0, volumeTop, AudioVoiceEvent::Kind::Volume, 1.0f},
-        {"frequency ratio", kTop + kPanel + kGap, 0.5, ratioTop,
-         AudioVoiceEvent::Kind::FrequencyRatio, 1.0f},
-    };
-    const char* colours[] = {"#c0392b", "#2471a3", "#229954", "#b9770e", "#7d3c98", "#17202a"};
-
-    std::ostringstream svg;
-    const double height = kTop + 2 * kPanel + kGap + 70;
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << height
-        << "' font-family='sans-serif' font-size='12'>\n"
-        << "<rect width='100%' height='100%' fill='white'/>\n"
-        << "<text x='" << kLeft << "' y='24' font-size='16'>The idle loop's volume and "
-        << "frequency ratio, as the plug-in set them</text>\n";
-    for (const Panel& panel : panels) {
-        auto y = [&](double value) {
-            const double clamped = std::clamp(value, panel.low, panel.high);
-            return panel.top + kPanel - (clamped - panel.low) / (panel.high - panel.low) * kPanel;
-        };
-        svg << "<rect x='" << kLeft << "' y='" << panel.top << "' width='" << plotWidth
-            << "' height='" << kPanel << "' fill='none' stroke='#888'/>\n"
-            << "<text x='" << kLeft << "' y='" << panel.top - 6 << "'>" << panel.title
-            << "</text>\n";
-        const double yStep = (panel.high - panel.low) > 1.0 ? 0.25 : 0.05;
-        for (double v = std::ceil(panel.low / yStep) * yStep; v <= panel.high + 1e-9; v += yStep) {
-            svg << "<line x1='" << kLeft - 4 << "' x2='" << kLeft + plotWidth << "' y1='" << y(v)
-                << "' y2='" << y(v) << "' stroke='#eee'/>\n"
-                << "<text x='" << kLeft - 8 << "' y='" << y(v) + 4 << "' text-anchor='end'>"
-                << Fixed(v, 2) << "</text>\n";
-        }
-        const double xStep = seconds <= 20 ? 1 : seconds <= 100 ? 5 : 30;
-        for (double s = 0; s <= seconds + 1e-9; s += xStep) {
-            const double px = kLeft + s / seconds * plotWidth;
-            svg << "<line x1='" << px << "' x2='" << px << "' y1='" << panel.top + kPanel
-                << "' y2='" << panel.top + kPanel + 4 << "' stroke='#888'/>\n"
-                << "<text x='" << px << "' y='" << panel.top + kPanel + 16
-                << "' text-anchor='middle'>" << Fixed(s, 0) << "</text>\n";
-        }
-        for (std::size_t i = 0; i < idle.size(); ++i) {
-            const AudioVoiceRecord& voice = *idle[i];
-            const char* colour = colours[i % std::size(colours)];
-            if (panel.kind == AudioVoiceEvent::Kind::FrequencyRatio) {
-                // The ratio the engine plays at most.
-                const std::uint32_t made = voice.timeline.front().tick;
-                svg << "<line x1='" << x(made) << "' x2='" << kLeft + plotWidth << "' y1='"
-                    << y(voice.maxFrequencyRatio) << "' y2='" << y(voice.maxFrequencyRatio)
-                    << "' stroke='" << colour << "' stroke-dasharray='4 4' opacity='0.5'/>\n";
-            }
-            // A step line from the first value set (or the engine's own before any) to the
-            // voice's end.
-            std::ostringstream points;
-            float value = panel.before;
-            bool drawn = false;
+        const std::uint32_t made = voice.timeline.front().tick;
+        nlohmann::ordered_json line;
+        line["made"] = seconds(made);
+        line["ended"] = nullptr;
+        line["maxFrequencyRatio"] = voice.maxFrequencyRatio;
+        for (const auto& [name, kind] :
+             {std::pair{"volume", AudioVoiceEvent::Kind::Volume},
+              std::pair{"frequencyRatio", AudioVoiceEvent::Kind::FrequencyRatio}}) {
+            // From the value set as the voice was made (or XAudio2's default, 1, before any
+            // call) to each value the plug-in set, held until the next.
+            float value = 1.0f;
+            nlohmann::ordered_json steps = nlohmann::ordered_json::array();
             for (const AudioVoiceEvent& event : voice.timeline) {
-                const bool ends = event.kind == AudioVoiceEvent::Kind::Destroy;
-                if (event.kind != panel.kind && !ends) {
-                    continue;
+                if (event.kind == kind) {
+                    if (event.tick == made && steps.empty()) {
+                        value = event.value;
+                        continue;
+                    }
+                    if (steps.empty()) {
+                        steps.push_back({seconds(made), value});
+                    }
+                    value = event.value;
+                    steps.push_back({seconds(event.tick), value});
                 }
-                if (!drawn && !ends && event.tick == voice.timeline.front().tick) {
-                    value = event.value;  // set as the voice was made: no step from the default
-                }
-                if (!drawn) {
-                    points << x(voice.timeline.front().tick) << ',' << y(value);
-                    drawn = true;
-                }
-                points << ' ' << x(event.tick) << ',' << y(value);
-                if (ends) {
-                    break;
-                }
-                value = event.value;
-                points << ' ' << x(event.tick) << ',' << y(value);
             }
-            if (!drawn) {
-                points << x(voice.timeline.front().tick) << ',' << y(value);
+            if (steps.empty()) {
+                steps.push_back({seconds(made), value});
             }
-            if (!voice.destroyed) {
-                points << ' ' << x(toTick) << ',' << y(value);
-            }
-            svg << "<polyline fill='none' stroke='" << colour << "' stroke-width='1.5' points='"
-                << points.str() << "'/>\n";
+            line[name] = steps;
         }
+        if (voice.destroyed) {
+            for (const AudioVoiceEvent& event : voice.timeline) {
+                if (event.kind == AudioVoiceEvent::Kind::Destroy) {
+                    line["ended"] = seconds(event.tick);
+                }
+            }
+        }
+        voices.push_back(line);
     }
-    const double bottom = kTop + 2 * kPanel + kGap;
-    svg << "<text x='" << kLeft + plotWidth / 2 << "' y='" << bottom + 36
-        << "' text-anchor='middle'>seconds into the session</text>\n";
-    for (std::size_t i = 0; i < idle.size(); ++i) {
-        const double made = (static_cast<double>(idle[i]->timeline.front().tick) - fromTick) / 1000;
-        svg << "<text x='" << kLeft + 200 * static_cast<double>(i % 4) << "' y='"
-            << bottom + 56 + 14 * static_cast<double>(i / 4) << "' fill='"
-            << colours[i % std::size(colours)] << "'>idle voice " << i + 1 << ", made at "
-            << Fixed(made, 2) << " s</text>\n";
-    }
-    if (idle.empty()) {
-        svg << "<text x='" << kLeft + 10 << "' y='" << kTop + 20
-            << "'>no idle loop played in this session</text>\n";
-    }
-    svg << "</svg>\n";
-    return svg.str();
+    nlohmann::ordered_json out;
+    out["from"] = 0.0;
+    out["to"] = seconds(toTick);
+    out["voices"] = voices;
+    return out.dump() + "\n";
 }
 
 }  // namespace standin

@@ -36,8 +36,15 @@ std::vector<Verb> CameraAndPictureVerbs() {
              }
              const std::string svg = x.run.pictureFolder + "/" + c.words[0] + ".svg";
              std::string png;
-             if (SaveHudPicture(x.world, svg, png)) {
+             std::set<std::string> unknown;
+             if (SaveHudPicture(x.world, svg, png, unknown)) {
                  x.log << "picture: " << svg << (png.empty() ? "" : " and " + png) << "\n";
+                 for (const std::string& texture : unknown) {
+                     if (x.run.texturesWithoutLook.insert(texture).second) {
+                         x.log << "picture: no look for the texture " << texture
+                               << " in standin/script/textures.json: painted as its tint\n";
+                     }
+                 }
              } else {
                  x.log << x.where << "cannot write " << svg << "\n";
              }

@@ -3,6 +3,7 @@
 // converter exists.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,21 +11,12 @@
 namespace standin {
 
 struct World;
-struct TextDraw;
 
-// How the game lays out a drawn text, read from its markup: alignment ("Center", "Right" or
-// empty for left), font size in pixels, right margin, font face and the text itself.
-struct TextLook {
-    std::string align;
-    double size = 0;
-    double rightMargin = 0;
-    std::string face;
-    std::string body;
-};
-TextLook ReadTextLook(const TextDraw& text);
-
-// Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists).
-bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath);
+// Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists),
+// laid out as script/HudLayout.h lays it out for the playground too; `unknownTextures` gets the
+// textures drawn that the looks table has no look for.
+bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath,
+                    std::set<std::string>& unknownTextures);
 
 // Writes a top view and a side view of the add-on vehicle: the base vehicle, the body and
 // every prop riding on them at its world position, each labelled by its role (script/Roles.h)

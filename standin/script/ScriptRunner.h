@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ScriptRun {
     std::size_t soundsChecked = 0;
     // "expect explosion" looks at the explosions placed since the previous explosion check.
     std::size_t explosionsChecked = 0;
+    // Textures a picture drew without a look (script/textures.json), each named once.
+    std::set<std::string> texturesWithoutLook;
 };
 
 // Runs the commands against a session whose plug-in is loaded; answers false when the

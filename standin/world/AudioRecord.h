@@ -171,8 +171,10 @@ private:
 // Writes mono 16-bit PCM samples as a WAV file; false when it cannot.
 bool WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
                   int sampleRate);
-// A picture (SVG) of each looping voice's volume and frequency ratio from `fromTick` to
-// `toTick`, as the plug-in set them.
-std::string IdleVoicePlot(const AudioRecord& audio, std::uint32_t fromTick, std::uint32_t toTick);
+// Each looping voice's volume and frequency ratio from `fromTick` to `toTick` as the plug-in
+// set them, as JSON steps in seconds from `fromTick` (scripts/plot-engine-sound.py draws them):
+// {"from", "to", "voices": [{"made", "ended" (null while it plays), "maxFrequencyRatio",
+// "volume": [[s, value], ...], "frequencyRatio": [[s, value], ...]}]}.
+std::string IdleVoiceSteps(const AudioRecord& audio, std::uint32_t fromTick, std::uint32_t toTick);
 
 }  // namespace standin

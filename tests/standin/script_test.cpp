@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "script/AudioTimeline.h"
@@ -238,6 +241,8 @@ TEST(ScriptLanguage, CallChecksNeedNoKeptCalls) {
 
 namespace standin_script {
 
+void PlayMore(const std::string& text, Played& p);
+
 // The vehicle picture labels every part by the role its entry's offsets give it.
 TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     Played p;
@@ -271,9 +276,85 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     EXPECT_EQ(count("wheel: p_wheelbarrow01x"), 1u);
     EXPECT_EQ(count("exhaust: p_pebble04x"), 1u);
     EXPECT_EQ(count("light: p_steamerlight01x, p_stageshelllight_red01x"), 1u);
-    EXPECT_EQ(count(">wheel</text>"), 4u + 2u) << "four wheels from above, two spots from the side";
-    EXPECT_EQ(count("<circle"), 2u * 12u) << "base, body, 4 wheels, 2 exhausts, 4 lights: twice";
+    EXPECT_EQ(count(">wheel</text>"), 4u + 2u + 4u)
+        << "four wheels from above, two spots from the side, four rows of the offsets' table";
+    EXPECT_EQ(count("class='part'"), 2u * 12u)
+        << "base, body, 4 wheels, 2 exhausts, 4 lights: twice";
     EXPECT_EQ(count("part:"), 0u) << "every part has its role";
+    EXPECT_EQ(count("class='scale-bar'"), 2u);
+
+    // Drawn to scale: the front right wheel (frontWheelOffsets[1]) is a disc of 0.35 m in the
+    // side view, 0.82 m right and 1.35 m ahead of the base's centre from above; where it sits
+    // on the base is in the table to the centimetre.
+    EXPECT_EQ(count(">0.82, 1.35, 0.00</text>"), 1u);
+    const std::string text = svg.str();
+    const double metre = std::stod(text.substr(text.find("data-metre='") + 12));
+    const std::regex wheel(
+        "<(rect|ellipse) class='part' data-role='wheel' (?:x='([-0-9.e]+)' y='([-0-9.e]+)' "
+        "width='([-0-9.e]+)' height='([-0-9.e]+)'|cx='([-0-9.e]+)' cy='([-0-9.e]+)' "
+        "rx='([-0-9.e]+)' ry='([-0-9.e]+)')");
+    bool sawTop = false, sawSide = false;
+    for (std::sregex_iterator it(text.begin(), text.end(), wheel), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (m[1] == "ellipse") {
+            sawSide = true;
+            EXPECT_NEAR(std::stod(m[8]), 0.35 * metre, 0.01) << m.str();
+            EXPECT_NEAR(std::stod(m[9]), 0.35 * metre, 0.01) << m.str();
+        } else if (std::fabs(std::stod(m[2]) + std::stod(m[4]) / 2 - (240 + 0.82 * metre)) < 0.01) {
+            sawTop = true;
+            EXPECT_NEAR(std::stod(m[4]), 0.22 * metre, 0.01) << "its width across";
+            EXPECT_NEAR(std::stod(m[5]), 0.70 * metre, 0.01) << "its diameter along";
+            EXPECT_NEAR(std::stod(m[3]) + std::stod(m[5]) / 2, 270 - 1.35 * metre, 0.01);
+        }
+    }
+    EXPECT_TRUE(sawTop && sawSide) << text;
+}
+
+// The HUD pictures paint each texture the plug-in draws as its look (script/textures.json):
+// the menu's pages, a setting's tick and the speedometer's icon are all in the table, and a
+// texture that is not is painted as its tint and named once, so that a new one is noticed.
+TEST(HudPicture, EveryTextureHasALookAndAMissingOneNamesItself) {
+    Played p;
+    Play(
+        "frames 3\nkey tap F7\nframes 2\npicture root\n"
+        "control tap INPUT_GAME_MENU_DOWN\nframes 2\n"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Vehicle Options"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Display UI" off and on again
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"
+        "expect sprite tick\nexpect sprite tick_box\npicture options\n"
+        "control tap INPUT_GAME_MENU_CANCEL\nframes 2\ncontrol tap INPUT_GAME_MENU_UP\nframes 2\n"
+        "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\ncontrol tap INPUT_GAME_MENU_ACCEPT\n"
+        "frames 2\ncontrol tap INPUT_GAME_MENU_ACCEPT\nwait 500\nkey tap F7\nwait 1500\n"
+        "expect sprite gang_savings\npicture speedometer\n",
+        p, ::testing::TempDir());
+    ASSERT_TRUE(p.session);
+    ASSERT_TRUE(p.played) << p.log.str();
+    EXPECT_EQ(p.run.checksFailed, 0) << p.log.str();
+    EXPECT_EQ(p.log.str().find("no look"), std::string::npos) << p.log.str();
+    for (const char* picture : {"root", "options", "speedometer"}) {
+        std::ifstream file(::testing::TempDir() + "/" + picture + ".svg");
+        std::stringstream svg;
+        svg << file.rdbuf();
+        EXPECT_NE(svg.str().find("class='sprite'"), std::string::npos) << picture;
+        EXPECT_EQ(svg.str().find("font-family='monospace'"), std::string::npos)
+            << picture << ": no texture is labelled as one without a look";
+    }
+
+    // A texture the table lacks, drawn over two pictures: named once, painted as its tint.
+    standin::HudItem item{};
+    item.isSprite = true;
+    item.sprite = {"new_textures", "brand_new", 0.5f, 0.5f, 0.2f, 0.1f, 0.0f, 10, 200, 30, 255, 0};
+    p.session->world().hud.last.push_back(item);
+    PlayMore("picture unknown-1\npicture unknown-2\n", p);
+    const std::string log = p.log.str();
+    const std::string named = "no look for the texture new_textures/brand_new";
+    ASSERT_NE(log.find(named), std::string::npos) << log;
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << "named once: " << log;
+    std::ifstream file(::testing::TempDir() + "/unknown-2.svg");
+    std::stringstream svg;
+    svg << file.rdbuf();
+    EXPECT_NE(svg.str().find("fill='rgb(10,200,30)'"), std::string::npos) << svg.str();
+    EXPECT_NE(svg.str().find(">new_textures/brand_new</text>"), std::string::npos);
 }
 
 }  // namespace standin_script

@@ -2,6 +2,8 @@
 // simulated time, and the plug-in kept to what XAudio2 accepts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -421,7 +423,7 @@ TEST_F(StandInAudio, AWrittenMixLoadsAsAClip) {
     host::FreeAudioData(loaded.audioData);
 }
 
-TEST_F(StandInAudio, PlotsEachIdleLoopsVolumeAndRatio) {
+TEST_F(StandInAudio, StepsEachIdleLoopsVolumeAndRatio) {
     const std::uint32_t start = session->world().tick;
     host::AudioSourceVoice oneShot = Voice(8000, 0.2);
     host::AudioSourceVoice idle = Voice(8000, 0.2, host::kAudioLoopInfinite);
@@ -429,16 +431,22 @@ TEST_F(StandInAudio, PlotsEachIdleLoopsVolumeAndRatio) {
     host::SetVolume(idle, 0.15f);
     host::SetFrequencyRatio(idle, 1.5f);
     Frames(10);
-    const std::string svg = standin::IdleVoicePlot(audio(), start, session->world().tick);
-    EXPECT_NE(svg.find("idle voice 1, made at 0.00 s"), std::string::npos) << svg;
-    EXPECT_EQ(svg.find("idle voice 2"), std::string::npos) << "the one-shot is no idle loop";
-    // A volume line and a ratio line, each a step.
-    std::size_t lines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
-         at = svg.find("<polyline", at + 1)) {
-        ++lines;
-    }
-    EXPECT_EQ(lines, 2u);
+    host::SetFrequencyRatio(idle, 1.25f);
+    Frames(10);
+    const auto steps =
+        nlohmann::json::parse(standin::IdleVoiceSteps(audio(), start, session->world().tick));
+    ASSERT_EQ(steps["voices"].size(), 1u) << steps << ": the one-shot is no idle loop";
+    const auto& voice = steps["voices"][0];
+    EXPECT_EQ(voice["made"], 0.0);
+    EXPECT_TRUE(voice["ended"].is_null());
+    EXPECT_NEAR(steps["to"].get<double>(), 20 * 0.016, 1e-9);
+    // Set as the voice was made: no step from XAudio2's default; then one step 10 frames on.
+    ASSERT_EQ(voice["volume"].size(), 1u) << voice;
+    EXPECT_NEAR(voice["volume"][0][1].get<double>(), 0.15, 1e-6);
+    ASSERT_EQ(voice["frequencyRatio"].size(), 2u) << voice;
+    EXPECT_NEAR(voice["frequencyRatio"][0][1].get<double>(), 1.5, 1e-6);
+    EXPECT_NEAR(voice["frequencyRatio"][1][0].get<double>(), 10 * 0.016, 1e-9);
+    EXPECT_NEAR(voice["frequencyRatio"][1][1].get<double>(), 1.25, 1e-6);
 }
 
 }  // namespace unit_audio

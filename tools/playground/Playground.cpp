@@ -10,8 +10,10 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@
 
 #include "Checker.h"
 #include "host/Session.h"
-#include "script/Pictures.h"
+#include "script/HudLayout.h"
 #include "script/Script.h"
 #include "script/ScriptRunner.h"
 #include "script/WorldLog.h"
@@ -54,31 +56,18 @@ std::string ReadTextFile(const std::string& path) {
     return text.str();
 }
 
-json HudJson(const standin::Hud& hud) {
-    json items = json::array();
-    for (const standin::HudItem& item : hud.last) {
-        if (item.isSprite) {
-            const standin::SpriteDraw& s = item.sprite;
-            items.push_back({{"sprite", s.dictionary + "/" + s.texture},
-                             {"x", s.x},
-                             {"y", s.y},
-                             {"width", s.width},
-                             {"height", s.height},
-                             {"rgba", {s.r, s.g, s.b, s.a}}});
-        } else {
-            const standin::TextDraw& t = item.text;
-            const standin::TextLook look = standin::ReadTextLook(t);
-            items.push_back({{"text", standin::ReadableText(t.markup)},
-                             {"x", t.x},
-                             {"y", t.y},
-                             {"size", look.size},
-                             {"align", look.align},
-                             {"rightMargin", look.rightMargin},
-                             {"title", look.face == "$title"},
-                             {"rgba", {t.r, t.g, t.b, t.a}}});
+// The frame's HUD laid out as the pictures lay it out: the page paints it as it is. A texture
+// without a look is named once in the page's log.
+json HudAnswer(const standin::World& world) {
+    static std::set<std::string> named;
+    const standin::HudLayout layout = standin::LayOutHud(world);
+    for (const std::string& texture : layout.unknownTextures) {
+        if (named.insert(texture).second) {
+            std::printf("playground: no look for the texture %s: painted as its tint\n",
+                        texture.c_str());
         }
     }
-    return items;
+    return standin::HudLayoutJson(layout);
 }
 
 // The frame just run, as the page draws it: the world log's line (the 3D view's input), the
@@ -86,7 +75,7 @@ json HudJson(const standin::Hud& hud) {
 std::string FrameAnswer() {
     standin::World& world = playground.session->world();
     json rest;
-    rest["hud"] = HudJson(world.hud);
+    rest["hud"] = HudAnswer(world);
     rest["screen"] = {world.screen.width, world.screen.height};
     rest["failures"] = playground.session->Failures();
     rest["loaded"] = playground.session->Loaded();
@@ -213,6 +202,15 @@ EMSCRIPTEN_KEEPALIVE const char* playground_check(const char* configPath, const 
     options.path = configPath;
     options.soundsDir = soundFolder;
     answer = FindingsJson(shownAs, CheckConfigFile(options));
+    return answer.c_str();
+}
+
+// The running session's last frame as the HUD picture's SVG, with no background: what the
+// page's canvas must show for the same frame.
+EMSCRIPTEN_KEEPALIVE const char* playground_hud_picture() {
+    answer = playground.session
+                 ? standin::HudLayoutSvg(standin::LayOutHud(playground.session->world()), "")
+                 : std::string();
     return answer.c_str();
 }
 

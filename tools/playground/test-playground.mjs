@@ -7,9 +7,11 @@
 // request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
-//          [--screenshots DIR]
+//          [--picture MENU.svg]... [--screenshots DIR]
 //
-// WORLD.jsonl is addon-sim's world log for SCRIPT on the example configuration.
+// WORLD.jsonl is addon-sim's world log for SCRIPT on the example configuration. Each MENU.svg is
+// a menu picture of addon-sim's, read by its pixels as a player reads the menu: the title
+// stands out from the header behind it, and each row's text lies inside its row's box.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -38,14 +40,15 @@ function check(ok, message) {
 }
 
 function parseArgs(argv) {
-    const options = { screenshots: null };
+    const options = { screenshots: null, pictures: [] };
     const rest = [];
     for (let i = 0; i < argv.length; ++i) {
         if (['--session', '--world', '--screenshots'].includes(argv[i])) options[argv[i].slice(2)] = argv[++i];
+        else if (argv[i] === '--picture') options.pictures.push(argv[++i]);
         else rest.push(argv[i]);
     }
     if (rest.length !== 1 || !options.session || !options.world) {
-        console.error('usage: test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl [--screenshots DIR]');
+        console.error('usage: test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl [--picture MENU.svg]... [--screenshots DIR]');
         process.exit(2);
     }
     options.page = resolve(rest[0]);
@@ -55,7 +58,7 @@ function parseArgs(argv) {
 // ---- the page as a player sees it ---------------------------------------------------------
 const text = (page, id) => page.locator(`#${id}`).innerText();
 const answer = (page) => page.evaluate(() => window.playground.answer);
-const hudTexts = async (page) => ((await answer(page))?.hud || []).filter((h) => h.text !== undefined).map((h) => h.text);
+const hudTexts = async (page) => ((await answer(page))?.hud?.items || []).filter((h) => h.text !== undefined).map((h) => h.text);
 const frameOf = async (page) => (await answer(page))?.world.frame ?? 0;
 async function waitFrames(page, count) {
     const from = await frameOf(page);
@@ -84,6 +87,130 @@ async function paintedHudPixels(page) {
     });
 }
 
+// ---- the HUD's pixels -----------------------------------------------------------------------
+// In the page: an SVG text made into pixels by the browser, as an image (a data: URL, so no
+// request leaves the page). Defined once in the page by installPixelHelpers.
+async function installPixelHelpers(page) {
+    await page.evaluate(() => {
+        window.svgPixels = async (svg, width, height) => {
+            const image = new Image();
+            image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+            await image.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = width ?? image.naturalWidth;
+            canvas.height = height ?? image.naturalHeight;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0, canvas.width, canvas.height);
+            return context.getImageData(0, 0, canvas.width, canvas.height);
+        };
+        // WCAG's relative luminance of an sRGB pixel.
+        window.luminance = (d, i) => {
+            const lin = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+            return 0.2126 * lin(d[i]) + 0.7152 * lin(d[i + 1]) + 0.0722 * lin(d[i + 2]);
+        };
+    });
+}
+
+// A menu picture read as a player reads it. The picture is drawn twice, with and without its
+// texts: where the two differ is a text's ink. The title's ink must contrast with the header
+// behind it (WCAG's 4.5:1 for text), and each row's ink must lie inside its row's box.
+async function menuPicture(page, path) {
+    const svg = readFileSync(path, 'utf8');
+    const name = path.split('/').slice(-2).join('/');
+    const found = await page.evaluate(async (svgText) => {
+        const holder = document.createElement('div');
+        holder.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden';
+        holder.innerHTML = svgText;
+        document.body.append(holder);
+        const root = holder.querySelector('svg');
+        const rects = (texture) => [...root.querySelectorAll('g.sprite')]
+            .filter((g) => g.dataset.texture === texture).map((g) => g.dataset.rect.split(' ').map(Number));
+        const texts = [...root.querySelectorAll('text.hud-text')].map((t) => {
+            const b = t.getBBox();
+            return { text: t.textContent, box: [b.x, b.y, b.width, b.height] };
+        });
+        const width = Number(root.getAttribute('width')), height = Number(root.getAttribute('height'));
+        const full = (await window.svgPixels(svgText, width, height)).data;
+        for (const t of root.querySelectorAll('text')) t.remove();
+        const bare = (await window.svgPixels(new XMLSerializer().serializeToString(root), width, height)).data;
+        holder.remove();
+        // A text's ink: the pixels near its box that the text changed.
+        const ink = ([x, y, w, h]) => {
+            const out = [];
+            for (let py = Math.max(0, Math.floor(y - 4)); py < Math.min(height, Math.ceil(y + h + 4)); ++py) {
+                for (let px = Math.max(0, Math.floor(x - 4)); px < Math.min(width, Math.ceil(x + w + 4)); ++px) {
+                    const i = (py * width + px) * 4;
+                    if (Math.abs(full[i] - bare[i]) + Math.abs(full[i + 1] - bare[i + 1]) + Math.abs(full[i + 2] - bare[i + 2]) > 60) out.push([px, py, i]);
+                }
+            }
+            return out;
+        };
+        // The title: the text written over the header.
+        const header = rects('generic_textures/menu_header_1a')[0];
+        const title = header && texts.find((t) => {
+            const [x, y, w, h] = t.box;
+            return x + w / 2 > header[0] && x + w / 2 < header[0] + header[2] && y + h / 2 > header[1] && y + h / 2 < header[1] + header[3];
+        });
+        let contrast = 0, titleInk = 0;
+        if (title && header) {
+            const [hx, hy, hw, hh] = header;
+            const on = ink(title.box).filter(([px, py]) => px >= hx && px < hx + hw && py >= hy && py < hy + hh);
+            titleInk = on.length;
+            // The median pixel's contrast of the text's colour with the header's behind it.
+            const ratios = on.map(([, , i]) => {
+                const a = window.luminance(full, i), b = window.luminance(bare, i);
+                return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+            }).sort((p, q) => p - q);
+            contrast = ratios.length ? ratios[Math.floor(ratios.length / 2)] : 0;
+        }
+        const rows = rects('generic_textures/selection_box_bg_1c').map((box) => {
+            const [bx, by, bw, bh] = box;
+            const label = texts.find((t) => t.box[0] >= bx - 1 && t.box[0] < bx + bw / 2 &&
+                Math.abs(t.box[1] + t.box[3] / 2 - (by + bh / 2)) < bh / 2);
+            if (!label) return { box, label: null };
+            const pixels = ink(label.box);
+            const xs = pixels.map(([px]) => px), ys = pixels.map(([, py]) => py);
+            const bounds = pixels.length ? [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)] : null;
+            return { box, label: label.text, ink: pixels.length, bounds };
+        });
+        return { width, height, contrast, titleInk, title: title?.text, hasHeader: Boolean(header), rows };
+    }, svg);
+    check(found.title && found.hasHeader && found.titleInk > 200 && found.contrast >= 4.5,
+        `${name}: the title ${found.title} reads on the header (${found.titleInk} pixels of ink, contrast ${found.contrast.toFixed(1)}:1)`);
+    const outside = found.rows.filter((r) => !r.label || !r.bounds || r.ink < 50 ||
+        r.bounds[0] < r.box[0] || r.bounds[1] < r.box[1] || r.bounds[2] > r.box[0] + r.box[2] || r.bounds[3] > r.box[1] + r.box[3]);
+    check(found.rows.length >= 2 && outside.length === 0,
+        `${name}: every row's text lies inside its box (${found.rows.length} rows${outside.length ? `; outside: ${outside.map((r) => `${r.label} ${JSON.stringify(r.bounds)} in ${JSON.stringify(r.box)}`).join(', ')}` : ''})`);
+}
+
+// The page paints the HUD the picture shows for the same frame: the canvas against the
+// module's own SVG of it, drawn by the browser, pixel by pixel. Texts may be smoothed a little
+// differently by the two; a shape or a line out of place is not.
+const PAINT_TOLERANCE = 0.01;  // of the painted pixels, that differ by more than 64 of 255
+async function hudMatchesPicture(page, what) {
+    const result = await page.evaluate(async () => {
+        const canvas = document.getElementById('hud');
+        const width = canvas.width, height = canvas.height;
+        const painted = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+        const pictured = (await window.svgPixels(window.playground.hudPicture(), width, height)).data;
+        let differ = 0, covered = 0;
+        for (let i = 0; i < painted.length; i += 4) {
+            if (painted[i + 3] === 0 && pictured[i + 3] === 0) continue;
+            ++covered;
+            let most = 0;
+            for (let c = 0; c < 3; ++c) {
+                most = Math.max(most, Math.abs(painted[i + c] * painted[i + 3] - pictured[i + c] * pictured[i + 3]) / 255);
+            }
+            most = Math.max(most, Math.abs(painted[i + 3] - pictured[i + 3]));
+            if (most > 64) ++differ;
+        }
+        return { differ, covered };
+    });
+    const share = result.covered ? result.differ / result.covered : 1;
+    check(result.covered > 300 && share <= PAINT_TOLERANCE,
+        `the page paints the HUD the picture shows for the same frame (${what}: ${result.differ} of ${result.covered} pixels differ, ${(share * 100).toFixed(2)}%)`);
+}
+
 // Picks a file as the author does, and waits for the fresh module's first frames.
 async function loadConfig(page, path) {
     const before = await page.evaluate(() => window.playground.loads);
@@ -102,11 +229,15 @@ async function spawnFirstCar(page) {
     // The plug-in lays its menu out in pixels of the screen it measured as it loaded: the
     // page's, not the default one a module has before any session.
     const a = await answer(page);
-    const panel = a.hud.find((h) => h.sprite !== undefined);
-    const left = (panel.x - panel.width / 2) * a.screen[0];
+    const panel = a.hud.items.find((h) => h.sprite !== undefined);
+    const left = panel.rect[0];
     const hudSize = await page.evaluate(() => [document.getElementById('hud').clientWidth, document.getElementById('hud').clientHeight]);
     check(a.screen[0] === hudSize[0] && a.screen[1] === hudSize[1] && Math.abs(left - 25) < 0.5,
         `the menu is laid out for the page's size (screen ${a.screen.join('x')}, the view ${hudSize.join('x')}, its panel ${left.toFixed(1)} px from the left)`);
+    if (!spawnFirstCar.compared) {
+        spawnFirstCar.compared = true;
+        await hudMatchesPicture(page, 'the menu\'s root page');
+    }
     await press(page, 'Enter');
     await press(page, 'Enter');
     await press(page, 'Enter');
@@ -114,6 +245,10 @@ async function spawnFirstCar(page) {
     await waitFrames(page, 60);
     await press(page, 'F7');
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'F7 closes the menu');
+    if (!spawnFirstCar.drove) {
+        spawnFirstCar.drove = true;
+        await hudMatchesPicture(page, 'the speedometer');
+    }
 }
 
 async function drive(page, screenshots) {
@@ -302,6 +437,8 @@ async function main() {
     page.on('request', (r) => { if (r.url() !== pageUrl && !r.url().startsWith('data:')) requests.push(r.url()); });
     try {
         await page.goto(pageUrl);
+        await installPixelHelpers(page);
+        for (const picture of options.pictures) await menuPicture(page, picture);
         await page.waitForFunction(() => window.playground && window.playground.running, null, { timeout: 60000 });
         await page.click('#stage');
         await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));

@@ -33,7 +33,7 @@ bool WriteAudio(standin::Session& session, std::uint32_t fromTick, const std::st
     }
     if (!plotPath.empty()) {
         std::ofstream plot(plotPath, std::ios::out | std::ios::trunc);
-        plot << standin::IdleVoicePlot(audio, fromTick, toTick);
+        plot << standin::IdleVoiceSteps(audio, fromTick, toTick);
         if (!plot) {
             std::cerr << "addon-sim: cannot write " << plotPath << "\n";
             return false;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             cli::Text("--audio-out", "FILE", "write what the voices played, mixed, as a WAV file",
                       audioOut),
             cli::Text("--audio-plot", "FILE",
-                      "draw the idle loop's volume and frequency ratio (SVG)", audioPlot),
+                      "the idle loop's volume and pitch steps, JSON to plot", audioPlot),
         });
     if (const int status = cli::Read(program, argc, argv, scriptPath, std::cout, std::cerr);
         status >= 0) {
