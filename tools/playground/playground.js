@@ -176,6 +176,14 @@ function showProblems(title, lines) {
     const heading = document.createElement('div');
     heading.className = 'title';
     heading.textContent = title;
+    // The findings stay until the next load, unless the author puts them away to see the view.
+    const close = document.createElement('button');
+    close.className = 'close';
+    close.id = 'problemsClose';
+    close.title = 'hide these lines until the next load';
+    close.textContent = '\u00d7';
+    close.addEventListener('click', () => box.classList.remove('shown'));
+    heading.prepend(close);
     box.append(heading);
     for (const line of lines) {
         const div = document.createElement('div');
@@ -653,7 +661,8 @@ async function readMeshes(files) {
             template.updateMatrixWorld(true);
             meshes.set(model.toLowerCase(), template);
             const uses = models.get(model.toLowerCase());
-            meshReports.push({ ok: true, text: `${file.name}: ${vertices} vertices, ${uses ? `drawn for ${uses.join(', ')}` : `no model of ${configShownAs} is named ${model}`}` });
+            const named = uses ? uses.slice(0, 2).join(', ') + (uses.length > 2 ? ` and ${uses.length - 2} more` : '') : '';
+            meshReports.push({ ok: true, text: `${file.name}: ${vertices} vertices, ${uses ? `drawn for ${named}` : `no model of ${configShownAs} is named ${model}`}` });
         } catch (error) {
             meshes.delete(model.toLowerCase());
             const text = `${file.name}: cannot be read as ${format}: ${error && error.message ? error.message : error}`;

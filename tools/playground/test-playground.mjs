@@ -385,6 +385,17 @@ async function workshop(page, work, screenshots) {
     check(shapes.wheels.length === 4 && shapes.wheels.every(Boolean) && shapes.lights.every((m) => !m),
         `the wheels are drawn with the OBJ, the lights (whose file was unreadable) keep their boxes (${JSON.stringify(shapes)})`);
 
+    // The author puts the checker's lines away and comes closer (the orbit's wheel).
+    if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    const view = await page.locator('#view canvas').boundingBox();
+    await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
+    for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
+    // Round to the vehicle's right side, to see the wheels.
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) await page.mouse.move(view.x + view.width / 2 - 20 * k, view.y + view.height / 2 + 6 * k);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+
     // A part clicked: the front right wheel, frontWheelOffsets[1] of the file.
     const wheel = await entityByRole(page, 'wheel', 0.82);
     const at = await page.evaluate((h) => window.playground.view.entity(h).screen, wheel.handle);
@@ -476,6 +487,7 @@ async function workshop(page, work, screenshots) {
 
     // Without a handle (the file input) Save downloads the file under its name.
     await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
+    await page.selectOption('#cameraMode', 'follow');
     await spawnFromMenu(page, 0);
     const exhaust = await entityByRole(page, 'exhaust', 0.45);
     const exhaustAt = await page.evaluate((h) => window.playground.view.entity(h).screen, exhaust.handle);
