@@ -474,7 +474,7 @@ async function workshop(page, work, screenshots) {
     const saved = await page.evaluate(() => window.savedThroughHandle[0]);
     const diff = difference(original, saved);
     check(saved === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'frontWheelOffsets', 1, 'x'], '1.05'),
-        `Save writes the author's text with only that number changed, byte for byte elsewhere (at byte ${diff.start}: "${diff.was}" became "${diff.now}")`);
+        `Save writes the author's text with only that number changed, byte for byte elsewhere (at byte ${diff.start}: "${diff.was.slice(0, 40)}" became "${diff.now.slice(0, 40)}")`);
     check((await page.innerText('#save')) === 'Save', 'once saved, the page has no unsaved change');
 
     // Undo back to the file as it was: the text and the wheel.
@@ -503,7 +503,7 @@ async function workshop(page, work, screenshots) {
     const exhaustDiff = difference(original, downloaded);
     check(exhaustKey.includes('exhaustOffsets[1]') && download.suggestedFilename() === 'vehicleconfig.json' &&
         downloaded === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'exhaustOffsets', 1, 'x'], '0.5'),
-        `without a handle Save downloads ${download.suggestedFilename()}, with the exhaust's x (${exhaustKey}) the only change (at byte ${exhaustDiff.start}: "${exhaustDiff.was}" became "${exhaustDiff.now}")`);
+        `without a handle Save downloads ${download.suggestedFilename()}, with the exhaust's x (${exhaustKey}) the only change (at byte ${exhaustDiff.start}: "${exhaustDiff.was.slice(0, 40)}" became "${exhaustDiff.now.slice(0, 40)}")`);
 }
 
 // The key table for the vehicle driven, as the handling does it: the key it names for a
