@@ -976,16 +976,21 @@ async function applyEdit(changes, how) {
     await useText(text);
 }
 
-async function useText(text) {
-    const t0 = performance.now();
-    edits.busy = true;
+// One load at a time: an edit made while the last one still loads waits its turn.
+let loading = Promise.resolve();
+function useText(text) {
     configText = text;
     updateEditButtons();
-    await start(drivenName);
-    edits.busy = false;
-    edits.count += 1;
-    edits.lastMs = performance.now() - t0;
-    showPart();
+    loading = loading.then(async () => {
+        const t0 = performance.now();
+        edits.busy = true;
+        await start(drivenName);
+        edits.busy = false;
+        edits.count += 1;
+        edits.lastMs = performance.now() - t0;
+        showPart();
+    });
+    return loading;
 }
 
 async function undo() {
