@@ -900,6 +900,8 @@ transform.addEventListener('dragging-changed', (event) => {
     if (event.value) {
         drag = { position: proxy.position.clone(), quaternion: proxy.quaternion.clone() };
     } else if (drag) {
+        // The turn the handle made, in the world's axes: what the part's own turn must follow.
+        if (transform.mode === 'rotate') edits.lastTurn = proxy.quaternion.clone().multiply(drag.quaternion.clone().invert()).toArray();
         const changes = dragChanges();
         drag = null;
         if (changes.length) applyEdit(changes, 'dragged');
@@ -954,7 +956,7 @@ view.renderer.domElement.addEventListener('pointerup', (event) => {
 // ---- edits: the number in the text, a fresh load, the same vehicle again --------------
 const history = { done: [], undone: [] };  // { before, after } texts
 let savedText = configText;  // the file as last read or saved
-const edits = { count: 0, lastMs: 0, busy: false };
+const edits = { count: 0, lastMs: 0, busy: false, lastTurn: null };
 
 function updateEditButtons() {
     $('undo').disabled = history.done.length === 0;

@@ -320,6 +320,12 @@ function difference(a, b) {
     return { start, was: a.slice(start, a.length - end), now: b.slice(start, b.length - end) };
 }
 
+// A vector turned by a quaternion [x, y, z, w].
+function rotated([x, y, z, w], v) {
+    const t = [2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])];
+    return [v[0] + w * t[0] + (y * t[2] - z * t[1]), v[1] + w * t[1] + (z * t[0] - x * t[2]), v[2] + w * t[2] + (x * t[1] - y * t[0])];
+}
+
 // The text with the number at a path written as given, every other byte as it was.
 function withNumber(text, path, number) {
     const node = jsonc.findNodeAtLocation(jsonc.parseTree(text), path);
@@ -484,6 +490,49 @@ async function workshop(page, work, screenshots) {
     const back = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
     check(await page.evaluate(() => window.playground.configText) === original && Math.abs(back.offset[0] - 0.82) < 1e-4 && await page.inputValue('#part-x') === '0.82',
         `undo restores the number the file had, in the text, the world (${back.offset[0].toFixed(3)}) and the field`);
+
+    // The turn handle on a headlight (a pose): the part then stands turned as the handle was.
+    await page.keyboard.press('Escape');
+    check(await page.evaluate(() => window.playground.selection.key === null && !window.playground.transform.object), 'Escape lets go of the part');
+    const lamp = await entityByRole(page, 'light', 0.6);
+    const lampAt = await page.evaluate((h) => window.playground.view.entity(h).screen, lamp.handle);
+    await page.mouse.click(lampAt[0], lampAt[1]);
+    await waitFrames(page, 2);
+    const lampKey = await page.locator('#partKey').innerText().catch(() => '');
+    check(lampKey.includes('headlightOffsets[1]'), `clicking a headlight names its element (${lampKey})`);
+    await page.click('#handle-rotate');
+    await waitFrames(page, 2);
+    const axesOf = (h) => page.evaluate((x) => { const e = window.playground.view.entity(x); return { right: e.right, forward: e.forward, up: e.up }; }, h);
+    const lampBefore = await axesOf(lamp.handle);
+    const centre = await page.evaluate(() => {
+        const p = window.playground;
+        const rect = p.view.renderer.domElement.getBoundingClientRect();
+        const s = p.transform.object.position.clone().project(p.view.camera);
+        return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height];
+    });
+    let ring = null;
+    for (let r = 20; r < 200 && !ring; r += 6) {
+        for (let a = 0; a < 360 && !ring; a += 15) {
+            const p = [centre[0] + r * Math.cos((a * Math.PI) / 180), centre[1] + r * Math.sin((a * Math.PI) / 180)];
+            await page.mouse.move(p[0], p[1]);
+            if (await page.evaluate(() => window.playground.transform.axis) === 'Z') ring = { p, a };
+        }
+    }
+    check(ring !== null, 'the turn handle\'s ring about z is found on the headlight');
+    if (ring) {
+        edits = await editCount(page);
+        const tangent = [-Math.sin((ring.a * Math.PI) / 180), Math.cos((ring.a * Math.PI) / 180)];
+        await page.mouse.down();
+        for (let k = 1; k <= 6; ++k) await page.mouse.move(ring.p[0] + tangent[0] * 8 * k, ring.p[1] + tangent[1] * 8 * k);
+        await page.mouse.up();
+        await waitForEdit(page, edits);
+        const turn = await page.evaluate(() => window.playground.edits.lastTurn);
+        const lampAfter = await axesOf(await page.evaluate(() => window.playground.selection.handle));
+        const rz = Number(await page.inputValue('#part-rz'));
+        const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, lampBefore[k]).map((c, i) => c - lampAfter[k][i]))));
+        check(Math.abs(rz) > 1 && await page.inputValue('#part-rx') === '0' && await page.inputValue('#part-ry') === '0' && worst < 0.01,
+            `turning the ring about z changes rz alone (${rz}), and the module turns the headlight as the handle turned (axes within ${worst.toFixed(4)})`);
+    }
 
     // Without a handle (the file input) Save downloads the file under its name.
     await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
