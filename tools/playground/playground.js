@@ -4,6 +4,11 @@
 //
 // A module is one load of the plug-in: "Reload" makes a new one, so the plug-in starts from
 // its values at load with the file as it is now, as a restarted game would.
+//
+// It is also the author's workshop: their own meshes drawn in place of the role shapes, a part
+// clicked and placed by number or by handle, each change written into the author's text where
+// the number stands and tried at once in a fresh load with the same vehicle spawned again, and
+// the text saved back with every other byte as it was.
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/gltf';
 import { OBJLoader } from 'three/obj';

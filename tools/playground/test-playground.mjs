@@ -2,8 +2,10 @@
 // Opens playground.html from disk in headless Chromium (Debian's, offline) and plays it as an
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
-// an edited file. Then the port itself: a session script played in the page's module gives
-// the world addon-sim gave for it, frame by frame. Throughout: no console error and no
+// an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
+// handle, undo, Save); the key table's lift on a helicopter; a pad. Then the port itself: a
+// session script played in the page's module gives the world addon-sim gave for it, frame by
+// frame. Throughout: no console error and no
 // request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
