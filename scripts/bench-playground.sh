@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The playground's module against the native build (BENCHMARKS.md): tests/viewer/session.txt
 # played with its world log by the optimized addon-sim (the linux-release build) and, whole,
-# by the page's module in headless Chromium; then the page's frame rate while driving.
+# by the page's module in headless Chromium; then the page's frame rate while driving, and an
+# edit's time (a typed number to the vehicle spawned again).
 #   scripts/bench-playground.sh [RUNS]     (default 5; the best run of each counts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,4 +47,7 @@ print(f"driving in the page: {drive['drawsPerSecond']:.1f} draws a second at "
       f"{drive['resolution']:.2f} of the view's pixels, {drive['gameFramesPerSecond']:.1f} game "
       f"frames a second, the module {drive['moduleMsPerFrame']:.3f} ms a frame with its answer "
       f"({drive['speed']})")
+edit = page["edit"]
+print(f"editing: a typed number to the vehicle standing again, median {edit['medianMs']:.0f} ms, "
+      f"worst {edit['worstMs']:.0f} ms of {edit['runs']}")
 PY

@@ -144,6 +144,15 @@ EMSCRIPTEN_KEEPALIVE void playground_control(const char* name, int held) {
     }
 }
 
+// Whether the player plays with the keyboard and mouse (1) or a pad (0) from the next frame
+// on: the plug-in reads its menu controls from the pad's group and keeps the game's own pad
+// menus shut while a pad is in use.
+EMSCRIPTEN_KEEPALIVE void playground_keyboard(int keyboardAndMouse) {
+    if (playground.session) {
+        playground.session->world().input.usingKeyboardAndMouse = keyboardAndMouse != 0;
+    }
+}
+
 // Runs one frame; the answer (playground_result) is the frame as JSON, and what the voices
 // played during it is in playground_audio.
 EMSCRIPTEN_KEEPALIVE void playground_frame() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Measures the playground page in headless Chromium: the module's time per frame playing a
 // session script whole (the plug-in, the stand-in and the world log, as addon-sim does), and
-// the page's frame rate while a car is driven (module, 3D view and HUD together). Prints one
-// JSON object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
+// the page's frame rate while a car is driven (module, 3D view and HUD together), and an edit's
+// time (a number typed into a part's field to the vehicle standing again). Prints one JSON
+// object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
 //
 //     node tools/playground/bench-playground.mjs PAGE.html SCRIPT [RUNS]
 import { readFileSync } from 'node:fs';
@@ -68,7 +69,33 @@ try {
         requestAnimationFrame(count);
     }));
     await page.keyboard.up('KeyW');
-    console.log(JSON.stringify({ session: best, drive }));
+
+    // Editing: a part clicked, numbers typed; from each typed number to the vehicle standing
+    // again (a new module, the plug-in loaded, the vehicle spawned through the menu).
+    await page.click('#example');
+    await page.waitForFunction(() => window.playground?.running && window.playground.answer?.world.frame > 2);
+    await step('F7'); await step('Enter'); await step('Enter'); await step('Enter');
+    await page.waitForFunction(() => window.playground.answer?.world.entities.some((e) => e.role === 'driver'));
+    await step('F7');
+    await page.waitForTimeout(500);
+    const wheel = await page.evaluate(() => {
+        const w = window.playground.answer.world.entities.filter((e) => e.role === 'wheel').sort((a, b) => b.offset[0] - a.offset[0])[0];
+        return window.playground.view.entity(w.handle).screen;
+    });
+    await page.mouse.click(wheel[0], wheel[1]);
+    await page.waitForSelector('#part-x');
+    const editMs = [];
+    for (let i = 0; i < Number(runsText) * 2; ++i) {
+        const count = await page.evaluate(() => window.playground.edits.count);
+        await page.fill('#part-x', String(0.8 + 0.01 * (i + 1)));
+        await page.press('#part-x', 'Enter');
+        await page.waitForFunction((n) => window.playground.edits.count > n, count);
+        editMs.push(await page.evaluate(() => window.playground.edits.lastMs));
+        await page.waitForTimeout(300);
+    }
+    editMs.sort((a, b) => a - b);
+    const edit = { runs: editMs.length, medianMs: editMs[Math.floor(editMs.length / 2)], worstMs: editMs[editMs.length - 1] };
+    console.log(JSON.stringify({ session: best, drive, edit }));
 } finally {
     await browser.close();
 }

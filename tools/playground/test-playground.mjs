@@ -2,8 +2,10 @@
 // Opens playground.html from disk in headless Chromium (Debian's, offline) and plays it as an
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
-// an edited file. Then the port itself: a session script played in the page's module gives
-// the world addon-sim gave for it, frame by frame. Throughout: no console error and no
+// an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
+// handle, undo, Save); the key table's lift on a helicopter; a pad. Then the port itself: a
+// session script played in the page's module gives the world addon-sim gave for it, frame by
+// frame. Throughout: no console error and no
 // request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
@@ -20,13 +22,18 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 // The viewer's npm packages (tools/viewer/package.json) serve both pages.
-const { chromium } = createRequire(join(here, '..', 'viewer', 'package.json'))('playwright-core');
+const requireViewer = createRequire(join(here, '..', 'viewer', 'package.json'));
+const { chromium } = requireViewer('playwright-core');
+// The same editor the page writes numbers with, to say where in the file a change stands.
+const jsonc = requireViewer('jsonc-parser');
 const root = join(here, '..', '..');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // Float operations are the same IEEE ones in both builds, but the compilers may order and
 // fuse them differently: a session's positions may part by rounding, never by behaviour.
 const POSITION_TOLERANCE = 0.01;  // metres, and metres a second
 const ANGLE_TOLERANCE = 0.1;      // degrees
+// Why the enter-and-leave check does not run yet (empty: it runs).
+const ENTER_AND_LEAVE_SKIPPED = 'the stand-in does not yet answer INPUT_VEH_EXIT: F leaves the player seated';
 
 let failures = 0;
 function check(ok, message) {
@@ -374,6 +381,398 @@ async function engineSound(page, work) {
         `the car's engine is heard through Web Audio from the stand-in's mixer (${(heard.samples / 44100).toFixed(1)} s, peak ${heard.peak.toFixed(2)})`);
 }
 
+// ---- the author's workshop: meshes, parts placed by hand, saved back -----------------------
+// Boxes as a mesh file would hold them, in the entity's axes (x right, y forward, z up).
+function boxVertices([cx, cy, cz], [sx, sy, sz]) {
+    const out = [];
+    for (const dz of [-1, 1]) for (const dy of [-1, 1]) for (const dx of [-1, 1]) out.push([cx + dx * sx / 2, cy + dy * sy / 2, cz + dz * sz / 2]);
+    return out;
+}
+const BOX_FACES = [[0, 2, 3, 1], [4, 5, 7, 6], [0, 1, 5, 4], [2, 6, 7, 3], [0, 4, 6, 2], [1, 3, 7, 5]];
+// As the editors export them: y up, forward along -z.
+const toYUp = ([x, y, z]) => [x, z, -y];
+
+// A binary glTF of the boxes (one mesh, one primitive).
+function glbOf(boxes) {
+    const vertices = boxes.flatMap((b) => boxVertices(...b));
+    const indices = boxes.flatMap((_, k) => BOX_FACES.flatMap(([a, b, c, d]) => [a, b, c, a, c, d].map((i) => i + 8 * k)));
+    const positions = new Float32Array(vertices.flatMap(toYUp));
+    const index = new Uint16Array(indices);
+    const bin = Buffer.alloc(Math.ceil((positions.byteLength + index.byteLength) / 4) * 4);
+    Buffer.from(positions.buffer).copy(bin, 0);
+    Buffer.from(index.buffer).copy(bin, positions.byteLength);
+    const yUp = vertices.map(toYUp);
+    const min = [0, 1, 2].map((i) => Math.min(...yUp.map((v) => v[i])));
+    const max = [0, 1, 2].map((i) => Math.max(...yUp.map((v) => v[i])));
+    const json = {
+        asset: { version: '2.0' }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
+        meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1 }] }],
+        accessors: [
+            { bufferView: 0, componentType: 5126, count: vertices.length, type: 'VEC3', min, max },
+            { bufferView: 1, componentType: 5123, count: index.length, type: 'SCALAR' },
+        ],
+        bufferViews: [{ buffer: 0, byteOffset: 0, byteLength: positions.byteLength }, { buffer: 0, byteOffset: positions.byteLength, byteLength: index.byteLength }],
+        buffers: [{ byteLength: bin.length }],
+    };
+    let text = Buffer.from(JSON.stringify(json));
+    text = Buffer.concat([text, Buffer.alloc((4 - (text.length % 4)) % 4, 0x20)]);
+    const header = Buffer.alloc(12);
+    header.writeUInt32LE(0x46546c67, 0);
+    header.writeUInt32LE(2, 4);
+    header.writeUInt32LE(12 + 8 + text.length + 8 + bin.length, 8);
+    const chunk = (type, data) => { const h = Buffer.alloc(8); h.writeUInt32LE(data.length, 0); h.writeUInt32LE(type, 4); return Buffer.concat([h, data]); };
+    return { bytes: Buffer.concat([header, chunk(0x4e4f534a, text), chunk(0x004e4942, bin)]), vertices };
+}
+function objOf(boxes) {
+    const vertices = boxes.flatMap((b) => boxVertices(...b));
+    const lines = ['# a wheel', ...vertices.map((v) => `v ${toYUp(v).join(' ')}`)];
+    boxes.forEach((_, k) => BOX_FACES.forEach((f) => lines.push(`f ${f.map((i) => i + 1 + 8 * k).join(' ')}`)));
+    return lines.join('\n') + '\n';
+}
+
+// The entity's pose (the world log's: degrees, R = Rz·Rx·Ry) applied to a point of its axes.
+function placed(entity, [x, y, z]) {
+    const [p, r, w] = entity.rotation.map((d) => (d * Math.PI) / 180);
+    // Ry, then Rx, then Rz.
+    let v = [x * Math.cos(r) + z * Math.sin(r), y, -x * Math.sin(r) + z * Math.cos(r)];
+    v = [v[0], v[1] * Math.cos(p) - v[2] * Math.sin(p), v[1] * Math.sin(p) + v[2] * Math.cos(p)];
+    v = [v[0] * Math.cos(w) - v[1] * Math.sin(w), v[0] * Math.sin(w) + v[1] * Math.cos(w), v[2]];
+    return v.map((c, i) => c + entity.position[i]);
+}
+
+const worldEntity = (page, handle) => page.evaluate((h) => window.playground.answer.world.entities.find((e) => e.handle === h), handle);
+const entityByRole = (page, role, x) => page.evaluate(([r, px]) => window.playground.answer.world.entities
+    .filter((e) => e.role === r).sort((a, b) => Math.abs((a.offset?.[0] ?? 0) - px) - Math.abs((b.offset?.[0] ?? 0) - px))[0], [role, x]);
+async function waitForEdit(page, before) {
+    await page.waitForFunction((n) => window.playground.edits.count > n && !window.playground.edits.busy && window.playground.running, before, { timeout: 30000 });
+    await waitFrames(page, 2);
+}
+const editCount = (page) => page.evaluate(() => window.playground.edits.count);
+// Where the two texts part: the bytes between the same start and the same end.
+function difference(a, b) {
+    let start = 0;
+    while (start < a.length && a[start] === b[start]) ++start;
+    let end = 0;
+    while (end < a.length - start && end < b.length - start && a[a.length - 1 - end] === b[b.length - 1 - end]) ++end;
+    return { start, was: a.slice(start, a.length - end), now: b.slice(start, b.length - end) };
+}
+
+// A vector turned by a quaternion [x, y, z, w].
+function rotated([x, y, z, w], v) {
+    const t = [2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])];
+    return [v[0] + w * t[0] + (y * t[2] - z * t[1]), v[1] + w * t[1] + (z * t[0] - x * t[2]), v[2] + w * t[2] + (x * t[1] - y * t[0])];
+}
+
+// The text with the number at a path written as given, every other byte as it was.
+function withNumber(text, path, number) {
+    const node = jsonc.findNodeAtLocation(jsonc.parseTree(text), path);
+    return node && node.type === 'number' ? text.slice(0, node.offset) + number + text.slice(node.offset + node.length) : null;
+}
+
+async function spawnFromMenu(page, typeRow, row = 0) {
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    for (let i = 0; i < typeRow; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    for (let i = 0; i < row; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await page.waitForFunction(() => window.playground.answer?.world.entities.some((e) => e.role === 'driver'), null, { timeout: 20000 });
+    await press(page, 'F7');
+}
+
+async function workshop(page, work, screenshots) {
+    const original = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8');
+    // The file opened through a handle the page may write through (the picker cannot be driven
+    // headless): what Save writes is kept for the test.
+    await page.evaluate((text) => {
+        window.savedThroughHandle = [];
+        window.showOpenFilePicker = async () => [{
+            getFile: async () => new File([text], 'vehicleconfig.json'),
+            createWritable: async () => {
+                const parts = [];
+                return { write: async (t) => { parts.push(t); }, close: async () => { window.savedThroughHandle.push(parts.join('')); } };
+            },
+        }];
+    }, original);
+    let loads = await page.evaluate(() => window.playground.loads);
+    await page.click('#configLabel');
+    await waitForLoad(page, loads);
+    await page.selectOption('#cameraMode', 'orbit');
+    await spawnFromMenu(page, 0);
+
+    // The author's meshes: the body as glTF, the wheels as OBJ, a light that cannot be read.
+    const body = glbOf([[[0, 0, -0.1], [1.2, 3.6, 0.5]], [[0, -0.4, 0.35], [1.0, 1.4, 0.4]]]);
+    const folder = join(work, 'meshes');
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(join(folder, 'buggy02.glb'), body.bytes);
+    writeFileSync(join(folder, 'p_wheelbarrow01x.obj'), objOf([[[0, 0, 0], [0.22, 0.7, 0.7]]]));
+    writeFileSync(join(folder, 'p_steamerlight01x.glb'), 'not a mesh at all');
+    await page.setInputFiles('#meshFiles', ['buggy02.glb', 'p_wheelbarrow01x.obj', 'p_steamerlight01x.glb'].map((f) => join(folder, f)));
+    await page.waitForFunction(() => window.playground.meshReports.length === 3, null, { timeout: 10000 });
+    await waitFrames(page, 3);
+    const models = await text(page, 'models');
+    check(/p_steamerlight01x\.glb: cannot be read as glTF: \S/.test(models) && await page.evaluate(() => window.playground.running),
+        `a mesh that cannot be read is named with its reason, and the page goes on (${models.split('\n').find((l) => l.includes('steamer'))})`);
+    const bodyEntity = await entityByRole(page, 'body', 0);
+    const drawn = await page.evaluate((h) => ({ entity: window.playground.view.entity(h), vertices: window.playground.drawnVertices(h) }), bodyEntity.handle);
+    const expected = body.vertices.map((v) => placed(bodyEntity, v));
+    const worst = drawn.vertices.length === expected.length
+        ? Math.max(...expected.map((v, i) => Math.hypot(...v.map((c, k) => c - drawn.vertices[i][k])))) : Infinity;
+    check(drawn.entity.mesh && worst < 1e-3,
+        `the body is drawn with the author's glTF, each of its ${expected.length} vertices where the body stands (${drawn.vertices.length} drawn, largest difference ${worst.toExponential(1)} m)`);
+    const shapes = await page.evaluate(() => {
+        const a = window.playground.answer.world.entities;
+        const of = (role) => a.filter((e) => e.role === role).map((e) => window.playground.view.entity(e.handle).mesh);
+        return { wheels: of('wheel'), lights: of('light') };
+    });
+    check(shapes.wheels.length === 4 && shapes.wheels.every(Boolean) && shapes.lights.every((m) => !m),
+        `the wheels are drawn with the OBJ, the lights (whose file was unreadable) keep their boxes (${JSON.stringify(shapes)})`);
+
+    // The author puts the checker's lines away and comes closer (the orbit's wheel).
+    if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    const view = await page.locator('#view canvas').boundingBox();
+    await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
+    for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
+    // Round to the vehicle's right side, to see the wheels.
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) await page.mouse.move(view.x + view.width / 2 - 20 * k, view.y + view.height / 2 + 6 * k);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+
+    // A part clicked: the front right wheel, frontWheelOffsets[1] of the file.
+    const wheel = await entityByRole(page, 'wheel', 0.82);
+    const at = await page.evaluate((h) => window.playground.view.entity(h).screen, wheel.handle);
+    await page.mouse.click(at[0], at[1]);
+    await waitFrames(page, 2);
+    const partKey = await page.locator('#partKey').innerText().catch(() => '');
+    check(partKey.includes('frontWheelOffsets[1]') && await page.inputValue('#part-x') === '0.82',
+        `clicking a wheel names the key and element that place it, with its numbers (${partKey}, x ${await page.inputValue('#part-x').catch(() => '?')})`);
+    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-workshop.png') });
+
+    // A number typed: the part then stands at the new offset, the camera where it was.
+    const cameraBefore = await page.evaluate(() => {
+        const v = window.playground.view;
+        return v.camera.position.clone().sub(v.focus.position).toArray();
+    });
+    let edits = await editCount(page);
+    await page.fill('#part-x', '1.05');
+    await page.press('#part-x', 'Enter');
+    await waitForEdit(page, edits);
+    const typed = await page.evaluate(() => window.playground.selection.handle);
+    const moved = await worldEntity(page, typed);
+    const cameraAfter = await page.evaluate(() => {
+        const v = window.playground.view;
+        return v.camera.position.clone().sub(v.focus.position).toArray();
+    });
+    check(moved && moved.role === 'wheel' && Math.abs(moved.offset[0] - 1.05) < 1e-4 && Math.abs(moved.offset[1] - 1.35) < 1e-4,
+        `a typed x puts the wheel at the new offset in the module's world (${moved && moved.offset.map((v) => v.toFixed(3)).join(', ')})`);
+    check(await page.locator('#partKey').innerText().then((t) => t.includes('frontWheelOffsets[1]')) && await page.inputValue('#part-x') === '1.05',
+        'after the edit the same part is still selected, its new number shown');
+    check(Math.hypot(...cameraAfter.map((c, i) => c - cameraBefore[i])) < 0.01, `the camera stays where it was around the vehicle (${cameraBefore.map((c) => c.toFixed(2))} and ${cameraAfter.map((c) => c.toFixed(2))})`);
+    const typedMs = await page.evaluate(() => window.playground.edits.lastMs);
+    console.log(`test-playground: a typed number to the vehicle standing again took ${typedMs.toFixed(0)} ms`);
+    const afterTyping = await page.evaluate(() => window.playground.configText);
+
+    // A drag of the move handle's x arrow moves the number.
+    const handleAxis = await page.evaluate(() => {
+        const p = window.playground;
+        const object = p.transform.object;
+        const rect = p.view.renderer.domElement.getBoundingClientRect();
+        const toScreen = (v) => { const s = v.clone().project(p.view.camera); return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height]; };
+        const axis = new object.position.constructor(1, 0, 0).applyQuaternion(object.quaternion);
+        return { from: toScreen(object.position), x: toScreen(object.position.clone().add(axis)) };
+    });
+    const dir = [handleAxis.x[0] - handleAxis.from[0], handleAxis.x[1] - handleAxis.from[1]];
+    const len = Math.hypot(...dir);
+    const unit = dir.map((d) => d / len);
+    let grip = null;
+    for (let s = 6; s < 200 && !grip; s += 3) {
+        const p = [handleAxis.from[0] + unit[0] * s, handleAxis.from[1] + unit[1] * s];
+        await page.mouse.move(p[0], p[1]);
+        if (await page.evaluate(() => window.playground.transform.axis) === 'X') grip = p;
+    }
+    check(grip !== null, 'the move handle\'s x arrow is found on the selected part');
+    if (grip) {
+        edits = await editCount(page);
+        await page.mouse.down();
+        for (let k = 1; k <= 6; ++k) await page.mouse.move(grip[0] + unit[0] * 10 * k, grip[1] + unit[1] * 10 * k);
+        await page.mouse.up();
+        await waitForEdit(page, edits);
+        const dragged = Number(await page.inputValue('#part-x'));
+        const world = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+        check(dragged > 1.1 && Math.abs(world.offset[0] - dragged) < 1e-3 && Math.abs(world.offset[1] - 1.35) < 1e-3,
+            `dragging the x arrow outwards moves the number (${dragged}) and the wheel with it (${world.offset.map((v) => v.toFixed(3)).join(', ')})`);
+        // Undo takes the drag back; Redo would give it again.
+        edits = await editCount(page);
+        await page.click('#undo');
+        await waitForEdit(page, edits);
+        const undone = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+        check(await page.evaluate(() => window.playground.configText) === afterTyping && Math.abs(undone.offset[0] - 1.05) < 1e-4,
+            `undo restores the typed number, in the text and the world (${undone.offset[0].toFixed(3)})`);
+    }
+
+    // Save: through the handle, the author's text with that one number changed.
+    await page.click('#save');
+    await page.waitForFunction(() => window.savedThroughHandle.length === 1, null, { timeout: 5000 });
+    const saved = await page.evaluate(() => window.savedThroughHandle[0]);
+    const diff = difference(original, saved);
+    check(saved === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'frontWheelOffsets', 1, 'x'], '1.05'),
+        `Save writes the author's text with only that number changed, byte for byte elsewhere (at byte ${diff.start}: "${diff.was.slice(0, 40)}" became "${diff.now.slice(0, 40)}")`);
+    check((await page.innerText('#save')) === 'Save', 'once saved, the page has no unsaved change');
+
+    // Undo back to the file as it was: the text and the wheel.
+    edits = await editCount(page);
+    await page.click('#undo');
+    await waitForEdit(page, edits);
+    const back = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+    check(await page.evaluate(() => window.playground.configText) === original && Math.abs(back.offset[0] - 0.82) < 1e-4 && await page.inputValue('#part-x') === '0.82',
+        `undo restores the number the file had, in the text, the world (${back.offset[0].toFixed(3)}) and the field`);
+
+    // The turn handle on a headlight (a pose): the part then stands turned as the handle was.
+    await page.keyboard.press('Escape');
+    check(await page.evaluate(() => window.playground.selection.key === null && !window.playground.transform.object), 'Escape lets go of the part');
+    const lamp = await entityByRole(page, 'light', 0.6);
+    const lampAt = await page.evaluate((h) => window.playground.view.entity(h).screen, lamp.handle);
+    await page.mouse.click(lampAt[0], lampAt[1]);
+    await waitFrames(page, 2);
+    const lampKey = await page.locator('#partKey').innerText().catch(() => '');
+    check(lampKey.includes('headlightOffsets[1]'), `clicking a headlight names its element (${lampKey})`);
+    await page.click('#handle-rotate');
+    await waitFrames(page, 2);
+    const axesOf = (h) => page.evaluate((x) => { const e = window.playground.view.entity(x); return { right: e.right, forward: e.forward, up: e.up }; }, h);
+    const lampBefore = await axesOf(lamp.handle);
+    const centre = await page.evaluate(() => {
+        const p = window.playground;
+        const rect = p.view.renderer.domElement.getBoundingClientRect();
+        const s = p.transform.object.position.clone().project(p.view.camera);
+        return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height];
+    });
+    let ring = null;
+    for (let r = 20; r < 200 && !ring; r += 6) {
+        for (let a = 0; a < 360 && !ring; a += 15) {
+            const p = [centre[0] + r * Math.cos((a * Math.PI) / 180), centre[1] + r * Math.sin((a * Math.PI) / 180)];
+            await page.mouse.move(p[0], p[1]);
+            if (await page.evaluate(() => window.playground.transform.axis) === 'Z') ring = { p, a };
+        }
+    }
+    check(ring !== null, 'the turn handle\'s ring about z is found on the headlight');
+    if (ring) {
+        edits = await editCount(page);
+        const tangent = [-Math.sin((ring.a * Math.PI) / 180), Math.cos((ring.a * Math.PI) / 180)];
+        await page.mouse.down();
+        for (let k = 1; k <= 6; ++k) await page.mouse.move(ring.p[0] + tangent[0] * 8 * k, ring.p[1] + tangent[1] * 8 * k);
+        await page.mouse.up();
+        await waitForEdit(page, edits);
+        const turn = await page.evaluate(() => window.playground.edits.lastTurn);
+        const lampAfter = await axesOf(await page.evaluate(() => window.playground.selection.handle));
+        const rz = Number(await page.inputValue('#part-rz'));
+        const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, lampBefore[k]).map((c, i) => c - lampAfter[k][i]))));
+        check(Math.abs(rz) > 1 && await page.inputValue('#part-rx') === '0' && await page.inputValue('#part-ry') === '0' && worst < 0.01,
+            `turning the ring about z changes rz alone (${rz}), and the module turns the headlight as the handle turned (axes within ${worst.toFixed(4)})`);
+    }
+
+    // Without a handle (the file input) Save downloads the file under its name.
+    await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
+    await page.selectOption('#cameraMode', 'follow');
+    await spawnFromMenu(page, 0);
+    const exhaust = await entityByRole(page, 'exhaust', 0.45);
+    const exhaustAt = await page.evaluate((h) => window.playground.view.entity(h).screen, exhaust.handle);
+    await page.mouse.click(exhaustAt[0], exhaustAt[1]);
+    await waitFrames(page, 2);
+    const exhaustKey = await page.locator('#partKey').innerText().catch(() => '');
+    edits = await editCount(page);
+    await page.fill('#part-x', '0.5');
+    await page.press('#part-x', 'Enter');
+    await waitForEdit(page, edits);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const downloaded = readFileSync(await download.path(), 'utf8');
+    const exhaustDiff = difference(original, downloaded);
+    check(exhaustKey.includes('exhaustOffsets[1]') && download.suggestedFilename() === 'vehicleconfig.json' &&
+        downloaded === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'exhaustOffsets', 1, 'x'], '0.5'),
+        `without a handle Save downloads ${download.suggestedFilename()}, with the exhaust's x (${exhaustKey}) the only change (at byte ${exhaustDiff.start}: "${exhaustDiff.was.slice(0, 40)}" became "${exhaustDiff.now.slice(0, 40)}")`);
+}
+
+// The key table for the vehicle driven, as the handling does it: the key it names for a
+// helicopter's lift lifts it.
+async function helicopterLift(page) {
+    await page.click('#example');
+    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await spawnFromMenu(page, 4);
+    await waitFrames(page, 30);
+    const table = await page.evaluate(() => ({ kind: window.playground.keyTableKind, rows: [...document.querySelectorAll('#keys tr')].slice(1)
+        .map((r) => ({ id: r.id, what: r.querySelector('.what').firstChild.textContent })) }));
+    const lift = table.rows.find((r) => /\b(lift|climbs)\b/.test(r.what));
+    check(table.kind === 'heli' && lift, `the key table is the helicopter's (${table.kind}), and names a key for lift (${lift ? `${lift.id}: ${lift.what}` : 'none'})`);
+    if (!lift) return;
+    const start = await followed(page);
+    const code = lift.id.slice('key-'.length);
+    await page.keyboard.down(code);
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 1500, { timeout: 30000 });
+    const up = await followed(page);
+    await page.keyboard.up(code);
+    check(up.position[2] - start.position[2] > 2, `${code} lifts the helicopter, as the table says (${(up.position[2] - start.position[2]).toFixed(1)} m in 1.5 s)`);
+}
+
+// A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
+// menu's controls spawn the first car, the stick drives it.
+async function gamepad(page) {
+    await page.click('#example');
+    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await page.evaluate(() => {
+        window.testPad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+        navigator.getGamepads = () => [window.testPad];
+    });
+    const button = async (n, down, frames = 3) => {
+        await page.evaluate(([b, d]) => { window.testPad.buttons[b] = { pressed: d, value: d ? 1 : 0 }; }, [n, down]);
+        await waitFrames(page, frames);
+    };
+    const tapButton = async (n) => { await button(n, true); await button(n, false); };
+    await button(5, true);
+    await tapButton(15);
+    await button(5, false);
+    check((await hudTexts(page)).includes('ADDON VEHICLES'), 'on a pad, RB held and D-pad right open the menu');
+    await tapButton(0);
+    await tapButton(0);
+    await tapButton(0);
+    await page.waitForFunction(() => window.playground.answer?.world.entities.some((e) => e.role === 'driver'), null, { timeout: 20000 });
+    check(await page.evaluate(() => window.playground.drivenName) === 'Steam Roadster', 'A chooses in the menu: the first car is spawned');
+    await button(5, true);
+    await tapButton(15);
+    await button(5, false);
+    check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'the same combination closes the menu');
+    const start = await followed(page);
+    await page.evaluate(() => { window.testPad.axes[1] = -1; });
+    await waitFrames(page, 5);
+    check((await text(page, 'held')).includes('INPUT_MOVE_UP_ONLY'), 'the left stick up holds the throttle');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 30000 });
+    const moving = await followed(page);
+    await page.evaluate(() => { window.testPad.axes[1] = 0; });
+    const yaw = (start.rotation[2] * Math.PI) / 180;
+    const travelled = (moving.position[0] - start.position[0]) * -Math.sin(yaw) + (moving.position[1] - start.position[1]) * Math.cos(yaw);
+    check(travelled > 3, `two seconds of the stick drive the car forward (${travelled.toFixed(1)} m)`);
+    await page.evaluate(() => { navigator.getGamepads = () => []; });
+    await waitFrames(page, 2);
+}
+
+// F holds both of the game's controls: a seated player gets out beside the door, and F next
+// to the vehicle seats them again.
+async function enterAndLeave(page) {
+    await page.click('#example');
+    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await spawnFromMenu(page, 0);
+    await waitFrames(page, 10);
+    const player = () => page.evaluate(() => window.playground.answer.world.entities.find((e) => e.role === 'player'));
+    const seated = await player();
+    await press(page, 'KeyF', 30);
+    const out = await player();
+    const base = await followed(page);
+    check(seated.visible === false && out.visible === true && Math.hypot(out.position[0] - base.position[0], out.position[1] - base.position[1]) > 1,
+        `F gets the seated player out beside the vehicle (visible ${out.visible}, ${Math.hypot(out.position[0] - base.position[0], out.position[1] - base.position[1]).toFixed(1)} m away)`);
+    await press(page, 'KeyF', 30);
+    const again = await player();
+    check(again.visible === false, 'F next to the vehicle seats the player again (hidden in the seat)');
+}
+
 // ---- the port against the native build ------------------------------------------------------
 function compareWorlds(ours, theirs) {
     let worst = { position: 0, angle: 0, at: '' };
@@ -428,13 +827,14 @@ async function main() {
     // The pictures for the README at a size people read; otherwise smaller, as the page draws
     // without a graphics card here and the other tests run beside it.
     const viewport = options.screenshots ? { width: 1280, height: 760 } : { width: 960, height: 600 };
-    const page = await browser.newPage({ viewport });
+    const page = await browser.newPage({ viewport, acceptDownloads: true });
     const pageUrl = pathToFileURL(options.page).href;
     const consoleErrors = [];
     const requests = [];
     page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     page.on('pageerror', (e) => consoleErrors.push(e.message));
-    page.on('request', (r) => { if (r.url() !== pageUrl && !r.url().startsWith('data:')) requests.push(r.url()); });
+    // blob: URLs are the page's own memory (a download, a mesh's buffers), never the network.
+    page.on('request', (r) => { if (r.url() !== pageUrl && !/^(data|blob):/.test(r.url())) requests.push(r.url()); });
     try {
         await page.goto(pageUrl);
         await installPixelHelpers(page);
@@ -451,6 +851,11 @@ async function main() {
         await brokenFiles(page, work);
         await trapAndReload(page, work);
         await engineSound(page, work);
+        await workshop(page, work, options.screenshots);
+        await helicopterLift(page);
+        await gamepad(page);
+        if (ENTER_AND_LEAVE_SKIPPED) console.log(`test-playground: skipped: F leaves the vehicle and F near it seats the player again (${ENTER_AND_LEAVE_SKIPPED})`);
+        else await enterAndLeave(page);
         await parity(page, options);
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);

@@ -152,8 +152,11 @@ export function writeLegend(element, roles, { title = '', present = null, extraM
 // else about its role's usual axis: a page with the whole session can tell which angle of
 // each attachment changes, a live page cannot. A live page that must keep up with the game
 // may draw without antialiasing and at fewer pixels than the screen has (setResolution: a
-// fraction of the device's pixels).
-export function createWorldView(container, roles, { spinAxisOf, antialias = true } = {}) {
+// fraction of the device's pixels). A page that has the author's own meshes answers
+// meshOf(model) with one (an Object3D in the entity's axes, metres) for each model it has,
+// and null for the rest, which keep their role's shape; after the meshes change, remake()
+// draws every entity afresh at the next frame.
+export function createWorldView(container, roles, { spinAxisOf, antialias = true, meshOf } = {}) {
     const looks = roleLooks(roles);
 
     // ---- scene --------------------------------------------------------------------------
@@ -209,13 +212,15 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
     const entityRoot = new THREE.Group();
     scene.add(entityRoot);
 
-    function makeEntity(handle, role) {
+    function makeEntity(handle, role, model) {
         const look = looks[role] || UNLISTED;
         const spin = (spinAxisOf && spinAxisOf(handle)) || look.spin;
-        const group = SHAPES[look.shape](look, spin);
+        const mesh = meshOf ? meshOf(model) : null;
+        const group = mesh || SHAPES[look.shape](look, spin);
         const g = group.isGroup ? group : new THREE.Group().add(group);
         g.userData.handle = handle;
         g.userData.spin = spin;
+        g.userData.mesh = !!mesh;
         g.traverse((o) => {
             if (o.isMesh) {
                 o.userData.handle = handle;
@@ -254,13 +259,14 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         for (const item of f.e) {
             const h = item[E.handle];
             const role = strings[item[E.role]];
+            const model = strings[item[E.model]];
             let entry = shown.get(h);
-            if (entry && entry.role !== role) {
+            if (entry && (entry.role !== role || entry.model !== model)) {
                 entityRoot.remove(entry.group);
                 entry = null;
             }
             if (!entry) {
-                entry = { group: makeEntity(h, role), role };
+                entry = { group: makeEntity(h, role, model), role, model };
                 shown.set(h, entry);
             }
             entry.item = item;
@@ -386,9 +392,12 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         const p = new THREE.Vector3().setFromMatrixPosition(entry.group.matrixWorld);
         const screen = p.clone().project(camera);
         const rect = renderer.domElement.getBoundingClientRect();
+        const bounds = new THREE.Box3().setFromObject(entry.group);
         return {
             role: entry.role,
             model: strings[entry.item[E.model]],
+            mesh: entry.group.userData.mesh,
+            bounds: [bounds.min.toArray(), bounds.max.toArray()],
             position: p.toArray(),
             right: axis(1, 0, 0),
             forward: axis(0, 1, 0),
@@ -431,6 +440,12 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         handleAt,
         entity,
         handles: () => [...shown.keys()],
+        // The drawn object of an entity (null when it is not shown): a page's handles sit on it.
+        objectOf: (handle) => shown.get(handle)?.group ?? null,
+        remake() {
+            for (const entry of shown.values()) entityRoot.remove(entry.group);
+            shown.clear();
+        },
         entityCount: () => [...shown.values()].filter((e) => e.group.visible && e.group.parent === entityRoot).length,
         linkCount: () => linkGeometry.drawRange.count / 2,
         resize,
