@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Copies the public native database's rows for exactly the natives of
-src/platform/NativeList.h into standin/host/NativeDatabase.inc, which the stand-in checks
+src/platform/NativeList.h (and of standin/host/StandinNativeList.h, the ones the stand-in
+answers beyond the plug-in's) into standin/host/NativeDatabase.inc, which the stand-in checks
 every call against. The stand-in never reads the database itself: the rows it needs are
 checked in, so a wrong row in NativeList.h cannot also be the rule it is checked by.
 
@@ -21,6 +22,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIST = os.path.join(ROOT, "src", "platform", "NativeList.h")
+# The natives the stand-in answers beyond the plug-in's: their rows are checked the same way.
+STANDIN_LIST = os.path.join(ROOT, "standin", "host", "StandinNativeList.h")
 OUTPUT = os.path.join(ROOT, "standin", "host", "NativeDatabase.inc")
 DEFAULT_DATABASE = os.path.join(os.path.dirname(ROOT), "shared", "natives", "rdr3-natives.json")
 
@@ -46,7 +49,8 @@ def render(natives, database):
         for key, row in rows.items():
             by_hash[int(key, 16)] = row
     lines = [
-        "// The public native database's rows for the natives of src/platform/NativeList.h:",
+        "// The public native database's rows for the natives of src/platform/NativeList.h and",
+        "// standin/host/StandinNativeList.h:",
         "// {hash, name, return type, {{parameter type, parameter name}, ...}}.",
         "// Written by scripts/extract-natives.py; run it again rather than editing this file.",
         "// clang-format off",
@@ -86,8 +90,10 @@ def main():
         print("extract-natives: " + message, file=sys.stderr)
         return 2
 
-    with open(args.list, encoding="utf-8") as f:
-        natives = listed_natives(f.read())
+    natives = []
+    for listed in (args.list, STANDIN_LIST):
+        with open(listed, encoding="utf-8") as f:
+            natives += listed_natives(f.read())
     with open(args.database, encoding="utf-8") as f:
         database = json.load(f)
     try:

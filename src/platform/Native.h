@@ -33,7 +33,9 @@ enum class Native : std::uint64_t {
 #undef ADDON_NATIVE
 };
 
-template <Native N>
+// By enumerator: the plug-in's natives here, and any other list of rows in the same form (the
+// stand-in keeps one of the natives it answers beyond ours).
+template <auto N>
 struct NativeInfo;
 
 #define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
@@ -131,7 +133,7 @@ Result FromSlots(const std::uint64_t* slots) {
 
 }  // namespace native_detail
 
-template <Native N, class... Args>
+template <auto N, class... Args>
 typename NativeInfo<N>::Result CallNative(Args... args) {
     using Info = NativeInfo<N>;
     static_assert(sizeof...(Args) == native_detail::Length(Info::arguments),

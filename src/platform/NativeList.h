@@ -83,7 +83,6 @@ ADDON_NATIVE(CREATE_VEHICLE,                          0xAF35D0D2583051B0, "iffff
 ADDON_NATIVE(DOES_ENTITY_EXIST,                       0xD42BD6EB2E0F1677, "i",                 bool,          1)
 // Not called by the plug-in: the game answers it for the calling script thread, and each of
 // our routines is a thread of its own. Listed so that the stand-in answers it as the game does.
-ADDON_NATIVE(DOES_ENTITY_BELONG_TO_THIS_SCRIPT,       0x622B1980CBE13332, "ii",                bool,          2)
 ADDON_NATIVE(GET_ENTITY_MODEL,                        0xDA76A9F39210D365, "i",                 std::uint32_t, 1)
 ADDON_NATIVE(IS_ENTITY_DEAD,                          0x7D5B1F88E7504BBA, "i",                 bool,          1)
 ADDON_NATIVE(DELETE_ENTITY,                           0x4CD38C78BD19A497, "p",                 void,          1)

@@ -110,7 +110,7 @@ const std::map<std::uint64_t, NativeDescriptor>& NativeDescriptors() {
             }
             const bool asksAboutHandle =
                 row.hash == HashOf<Native::DOES_ENTITY_EXIST>() ||
-                row.hash == HashOf<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>() ||
+                row.hash == HashOf<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>() ||
                 row.hash == HashOf<Native::GET_ENTITY_MODEL>();
             for (std::size_t i = 0; i < row.parameters.size() && i < 32 && !asksAboutHandle; ++i) {
                 const std::string_view type = row.parameters[i].type;

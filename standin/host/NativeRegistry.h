@@ -15,6 +15,25 @@
 
 #include "platform/Native.h"
 
+// The natives the stand-in answers beyond the plug-in's (host/StandinNativeList.h), named and
+// called as the plug-in's are: CallNative<StandinNative::NAME>(...).
+enum class StandinNative : std::uint64_t {
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) name = hash,
+#include "host/StandinNativeList.h"
+#undef ADDON_NATIVE
+};
+
+#define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
+    template <>                                                             \
+    struct NativeInfo<StandinNative::name_> {                               \
+        static constexpr const char* name = #name_;                         \
+        static constexpr const char* arguments = arguments_;                \
+        using Result = Result_;                                             \
+    };
+#include "host/StandinNativeList.h"
+#undef ADDON_NATIVE
+
 namespace standin {
 
 enum class ResultKind { Void, Int, UInt, Bool, Float, String, UInt64, Vector };
@@ -147,7 +166,7 @@ void AddAssetNatives(NativeHandlers& handlers);
 void AddGraphicsNatives(NativeHandlers& handlers);
 void AddCameraNatives(NativeHandlers& handlers);
 
-template <Native N>
+template <auto N>
 constexpr std::uint64_t HashOf() {
     return static_cast<std::uint64_t>(N);
 }

@@ -69,7 +69,7 @@ void AddLifetimeNatives(NativeHandlers& handlers) {
     // plug-in's other routine made is not this one's. The stricter of the readings the
     // database leaves open, so that a plug-in relying on it fails here as it would in the
     // game. The game's own entities, and a handle that names nothing, answer false.
-    handlers[HashOf<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>()] = [](NativeContext& call) {
+    handlers[HashOf<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>()] = [](NativeContext& call) {
         const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
         const std::string* routine = Scheduler::CurrentName();
         const std::string caller = routine != nullptr ? *routine : std::string();

@@ -48,19 +48,19 @@ protected:
 // What a script made belongs to it; the game's own, and what is gone, does not.
 TEST_F(GameEvents, OwnershipTellsTheScriptsEntitiesFromTheGames) {
     Build();
-    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(base, 0));
-    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
+    EXPECT_TRUE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(base, 0));
+    EXPECT_TRUE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
     const Entity copy = CallNative<Native::CLONE_PED>(world().entities.playerPed, 0, 1, 1);
-    EXPECT_TRUE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(copy, 0));
-    EXPECT_FALSE(
-        CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(world().entities.playerPed, 0));
-    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(0x7777, 0));
+    EXPECT_TRUE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(copy, 0));
+    EXPECT_FALSE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(
+        world().entities.playerPed, 0));
+    EXPECT_FALSE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(0x7777, 0));
 
     // The game deletes the wheel and hands its handle to a barrel of its own.
     const GameEntity* barrel = standin::ReuseHandle(world(), wheel);
     ASSERT_NE(barrel, nullptr);
     EXPECT_TRUE(CallNative<Native::DOES_ENTITY_EXIST>(wheel));
-    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
+    EXPECT_FALSE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(wheel, 0));
     EXPECT_TRUE(world().entities.staleCalls.empty()) << "the two questions are not stale";
     // A call that acts on it is noted: in the game it would move the game's barrel.
     CallNative<Native::SET_ENTITY_VISIBLE>(wheel, 0);
@@ -125,7 +125,7 @@ TEST_F(GameEvents, ANewHorseBecomesTheLastMount) {
     EXPECT_EQ(Player().inVehicle, 0);
     EXPECT_EQ(Player().mount, horse.handle);
     EXPECT_EQ(CallNative<Native::GET_LAST_MOUNT>(world().entities.playerPed), horse.handle);
-    EXPECT_FALSE(CallNative<Native::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(horse.handle, 0));
+    EXPECT_FALSE(CallNative<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>(horse.handle, 0));
 }
 
 // Assets that never load, and creations that fail once.

@@ -46,6 +46,7 @@ std::vector<ListRow> ListRows() {
     return {
 #define ADDON_NATIVE(name, hash, arguments, Result, databaseParameters) \
     {#name, hash, arguments, databaseParameters, &Reads<Result>},
+#include "host/StandinNativeList.h"
 #include "platform/NativeList.h"
 #undef ADDON_NATIVE
     };
