@@ -173,7 +173,9 @@ void UpdateDriverSeat() {
             // Into another vehicle counts as out of ours.
             UnseatDriver(player);
         }
-        if (v.vehicle != 0) {
+        // The warp key is the game's enter control, on the key that also gets a seated player
+        // out: for a player already in the vehicle it is the game's exit, left to run.
+        if (v.vehicle != 0 && in != v.vehicle) {
             HandleWarpKey(player);
         }
     }

@@ -34,6 +34,7 @@ ADDON_NATIVE(IS_ENTITY_IN_WATER,                      0xDDE5C125AC446723, "i",  
 // VEHICLE
 ADDON_NATIVE(SET_VEHICLE_FORWARD_SPEED,               0xF9F92AF49F12F6E7, "if",                void,          2)
 ADDON_NATIVE(GET_PED_IN_VEHICLE_SEAT,                 0xBB40DD2270B65366, "ii",                std::int32_t,  2)
+ADDON_NATIVE(GET_PED_IN_DRAFT_HARNESS,                0xA8BA0BAE0173457B, "ii",                std::int32_t,  2)
 // FIRE
 ADDON_NATIVE(ADD_EXPLOSION,                           0x7D6F58F69DA92530, "fffifiif",          void,          8)
 // SHAPETEST
@@ -81,8 +82,8 @@ ADDON_NATIVE(PLAYER_PED_ID,                           0x096275889B8E0EE0, "",   
 ADDON_NATIVE(CREATE_OBJECT,                           0x509D5878EB39E842, "ifffiiiii",         std::int32_t,  9)
 ADDON_NATIVE(CREATE_VEHICLE,                          0xAF35D0D2583051B0, "iffffiiii",         std::int32_t,  9)
 ADDON_NATIVE(DOES_ENTITY_EXIST,                       0xD42BD6EB2E0F1677, "i",                 bool,          1)
-// Not called by the plug-in: the game answers it for the calling script thread, and each of
-// our routines is a thread of its own. Listed so that the stand-in answers it as the game does.
+// Each routine is a script thread of its own: an entity is taken over by the deleting one.
+ADDON_NATIVE(SET_ENTITY_AS_MISSION_ENTITY,            0xDC19C288082E586E, "iii",               void,          3)
 ADDON_NATIVE(GET_ENTITY_MODEL,                        0xDA76A9F39210D365, "i",                 std::uint32_t, 1)
 ADDON_NATIVE(IS_ENTITY_DEAD,                          0x7D5B1F88E7504BBA, "i",                 bool,          1)
 ADDON_NATIVE(DELETE_ENTITY,                           0x4CD38C78BD19A497, "p",                 void,          1)

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char kBoatOnLandText[] = "You must be in ~COLOR_BLUE~water~s~ to spawn this";
 constexpr float kAltHandlingBodyLift = 0.2f;
+// The game's harnesses of a draft vehicle: left and right, rear, middle and front.
+constexpr int kDraftHarnessCount = 6;
 
 Vector3 BesidePlayer() {
     return AddVectors(PlayerPosition(), MakeVector(2.0f, 0.0f, 0.0f));
@@ -41,6 +43,22 @@ std::string BaseModel(BaseVehicle base) {
     return "boatsteam02x";
 }
 
+// The game harnesses a team to a horse-drawn base as it makes it (the creation leaves
+// bDontAutoCreateDraftAnimals at 0, as the team may be what steers it): the horses are hidden
+// with the base and recorded, so that they go with it rather than stand about after Delete
+// Vehicle.
+void RecordDraftTeam() {
+    ActiveVehicleRecord& v = ActiveVehicle;
+    for (int harness = 0; harness < kDraftHarnessCount; ++harness) {
+        const Entity horse = CallNative<Native::GET_PED_IN_DRAFT_HARNESS>(v.vehicle, harness);
+        if (horse != 0) {
+            RecordCreated(v, horse, CallNative<Native::GET_ENTITY_MODEL>(horse));
+            v.draftTeam.push_back(horse);
+            Hide(horse);
+        }
+    }
+}
+
 void CreateBase(const std::string& vehicle, const VehicleKindRow& kind, Vector3 bodyOffset,
                 const Vector3& bodyRotation) {
     ActiveVehicleRecord& v = ActiveVehicle;
@@ -50,6 +68,7 @@ void CreateBase(const std::string& vehicle, const VehicleKindRow& kind, Vector3 
     v.vehicle = CreateBaseVehicle(vehicle, model, BesidePlayer(), heading);
     CallNative<Native::FREEZE_ENTITY_POSITION>(v.vehicle, 0);
     Hide(v.vehicle);
+    RecordDraftTeam();
     // On the alternative base vehicle a car's or bike's body rides higher; a tank's body
     // keeps its configured height on either base.
     if (kind.bodyLiftOnAltBase && ReadConfigBool("AltHandling")) {

@@ -32,6 +32,7 @@ void WalkSingle(Entity& entity, RecordedRole role, const RecordVisitor& keep) {
 void WalkRecordedEntities(ActiveVehicleRecord& v, const RecordVisitor& keep) {
     WalkSingle(v.driverClone, RecordedRole::DriverFigure, keep);
     WalkSingle(v.vehicle, RecordedRole::Base, keep);
+    WalkList(v.draftTeam, keep);
     for (Entity* single : {&v.tankTop, &v.ospreyLeftBlade, &v.ospreyRightBlade,
                            &v.ospreyRightThruster, &v.ospreyLeftThruster, &v.cargobobDoor,
                            &v.cargobobFrontBlade, &v.cargobobRearBlade, &v.ospreyDoor}) {
@@ -74,6 +75,10 @@ void DeleteIfOurs(ActiveVehicleRecord& v, Entity& entity, bool ped) {
     // The game writes 0 into the handle it deletes.
     const Entity handle = entity;
     if (StillOurs(v, handle)) {
+        // Each routine is a script thread of its own, and the game deletes only a mission
+        // entity of the deleting thread: what the other routine made (the driver figure, made
+        // by the seat) or the game made for us (a draft team) is taken over first.
+        CallNative<Native::SET_ENTITY_AS_MISSION_ENTITY>(handle, 1, 1);
         if (ped) {
             CallNative<Native::DELETE_PED>(&entity);
         } else {

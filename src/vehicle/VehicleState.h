@@ -32,6 +32,9 @@ struct ActiveVehicleRecord {
 
     Entity bodyObject = 0;  // the visible body prop
     Entity vehicle = 0;     // the hidden base vehicle carrying it; 0 while none exists
+    // The horses the game harnessed to a horse-drawn base as it made it: the spawn's doing,
+    // hidden with the base and removed with it.
+    std::vector<Entity> draftTeam;
 
     // Element i of an offsets list belongs to element i of its entity list. Offsets are
     // appended before their props are made, so an offsets list is never the shorter one.

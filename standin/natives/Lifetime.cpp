@@ -16,11 +16,31 @@ bool ModelLoaded(const World& world, std::uint32_t model) {
            world.tick - found->second.requestedAtTick >= found->second.lateMs;
 }
 
+namespace {
+
+// Outside the routines (a unit test calling the plug-in directly) the host's own thread stands
+// for the script.
+std::string CallingScript() {
+    const std::string* routine = Scheduler::CurrentName();
+    return routine != nullptr ? *routine : std::string();
+}
+
+}  // namespace
+
 void DeleteEntityAt(NativeContext& call, EntityKind kind) {
     World& world = TheWorld();
     auto* handle = call.Out<std::int32_t>(0);
     GameEntity* entity = world.entities.Find(*handle);
     if (entity == nullptr || entity->kind != kind || entity->handle == world.entities.playerPed) {
+        return;
+    }
+    // "The vehicle must be a mission entity to delete" (the database, on DELETE_VEHICLE), of
+    // the calling script thread: one made by the plug-in's other routine, or the game's own,
+    // is taken over first (SET_ENTITY_AS_MISSION_ENTITY with grabFromOtherScript), or the
+    // delete does nothing. The stricter reading of what the game leaves open.
+    if (!MissionEntityOfCaller(*entity)) {
+        world.entities.refusedDeletes.push_back(
+            RefusedDelete{world.frame, entity->handle, CallingScript()});
         return;
     }
     RemoveEntity(world, *handle);
@@ -31,10 +51,12 @@ void DeleteEntityAt(NativeContext& call, EntityKind kind) {
 
 void MarkMadeByCallingScript(GameEntity& entity) {
     entity.scriptMade = true;
-    // Outside the routines (a unit test calling the plug-in directly) the host's own thread
-    // stands for the script.
-    const std::string* routine = Scheduler::CurrentName();
-    entity.ownerScript = routine != nullptr ? *routine : std::string();
+    entity.missionEntity = true;
+    entity.ownerScript = CallingScript();
+}
+
+bool MissionEntityOfCaller(const GameEntity& entity) {
+    return entity.missionEntity && entity.ownerScript == CallingScript();
 }
 
 bool TakeFailingCreate(World& world, std::uint32_t model) {
@@ -71,9 +93,19 @@ void AddLifetimeNatives(NativeHandlers& handlers) {
     // game. The game's own entities, and a handle that names nothing, answer false.
     handlers[HashOf<StandinNative::DOES_ENTITY_BELONG_TO_THIS_SCRIPT>()] = [](NativeContext& call) {
         const GameEntity* entity = TheWorld().entities.Find(call.Int(0));
-        const std::string* routine = Scheduler::CurrentName();
-        const std::string caller = routine != nullptr ? *routine : std::string();
-        call.ReturnBool(entity != nullptr && entity->scriptMade && entity->ownerScript == caller);
+        call.ReturnBool(entity != nullptr && MissionEntityOfCaller(*entity));
+    };
+    // Makes the entity a mission entity of the calling script thread: one that is no script's
+    // (the game's own) always, one of another script only with grabFromOtherScript.
+    handlers[HashOf<Native::SET_ENTITY_AS_MISSION_ENTITY>()] = [](NativeContext& call) {
+        GameEntity* entity = TheWorld().entities.Find(call.Int(0));
+        if (entity == nullptr || entity->handle == TheWorld().entities.playerPed) {
+            return;
+        }
+        if (!entity->missionEntity || entity->ownerScript == CallingScript() || call.Bool(2)) {
+            entity->missionEntity = true;
+            entity->ownerScript = CallingScript();
+        }
     };
     // The model it was made from; on a handle the game gave to an entity of its own, that
     // entity's model. A handle that names nothing answers 0.

@@ -17,6 +17,9 @@ bool TakeFailingCreate(World& world, std::uint32_t model);
 
 // Marks an entity just made by a creation native as the calling script thread's own.
 void MarkMadeByCallingScript(GameEntity& entity);
+// Whether the entity is a mission entity of the calling script thread, which alone may delete
+// it.
+bool MissionEntityOfCaller(const GameEntity& entity);
 
 // Deletes the entity whose handle argument 0 points at, when it exists and is of `kind`
 // (never the player's ped), and writes 0 back into the handle.

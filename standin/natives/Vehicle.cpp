@@ -1,6 +1,8 @@
 // Game vehicles: made from loaded models, their engines and lights.
 #include "natives/Lifetime.h"
 
+#include "world/Draft.h"
+
 namespace standin {
 
 void AddVehicleNatives(NativeHandlers& handlers) {
@@ -15,7 +17,26 @@ void AddVehicleNatives(NativeHandlers& handlers) {
         GameEntity& vehicle = world.entities.Create(EntityKind::Vehicle, call.UInt(0), at);
         vehicle.rotation.z = call.Float(4);
         MarkMadeByCallingScript(vehicle);
-        call.ReturnInt(vehicle.handle);
+        const std::int32_t handle = vehicle.handle;
+        // bDontAutoCreateDraftAnimals 0: a draft vehicle comes with its team.
+        if (!call.Bool(7)) {
+            HarnessTeam(world, vehicle);
+        }
+        call.ReturnInt(handle);
+    };
+    // The horse in harness `harnessId` while it is still harnessed (riding on the vehicle),
+    // else 0.
+    handlers[HashOf<Native::GET_PED_IN_DRAFT_HARNESS>()] = [](NativeContext& call) {
+        Entities& entities = TheWorld().entities;
+        const GameEntity* vehicle = entities.Find(call.Int(0));
+        const std::int32_t id = call.Int(1);
+        std::int32_t horse = 0;
+        if (vehicle != nullptr && id >= 0 &&
+            static_cast<std::size_t>(id) < vehicle->harness.size()) {
+            const GameEntity* ped = entities.Find(vehicle->harness[static_cast<std::size_t>(id)]);
+            horse = ped != nullptr && ped->harnessedTo == vehicle->handle ? ped->handle : 0;
+        }
+        call.ReturnInt(horse);
     };
     handlers[HashOf<Native::SET_VEHICLE_ENGINE_ON>()] = [](NativeContext& call) {
         GameEntity* vehicle = TheWorld().entities.Find(call.Int(0));

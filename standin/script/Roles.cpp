@@ -115,7 +115,11 @@ std::map<std::int32_t, Role> EntityRoles(const World& world, const nlohmann::jso
         const GameEntity* root = world.entities.Root(entity);
         const bool onVehicle = root != nullptr && root != &entity && roles.count(root->handle) != 0;
         if (entity.kind == EntityKind::Ped) {
+            const bool harnessed =
+                onVehicle && std::find(root->harness.begin(), root->harness.end(), handle) !=
+                                 root->harness.end();
             roles[handle] = handle == world.entities.playerPed ? Role::Player
+                            : harnessed                        ? Role::Team
                             : onVehicle                        ? Role::Driver
                                                                : Role::Ped;
             continue;

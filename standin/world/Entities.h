@@ -43,15 +43,25 @@ struct GameEntity {
     std::int32_t inVehicle = 0;
     int vehicleSeat = 0;
     std::int32_t mount = 0;
+    // A horse in a draft vehicle's harness (world/Draft.h), at `offset` in the vehicle's
+    // frame: it goes where the vehicle goes, as a rider does.
+    std::int32_t harnessedTo = 0;
     // A ped: killed; a vehicle: wrecked (its engine dead, no seat taken); as the game's
     // events leave them (world/Events.h).
     bool dead = false;
     // Made by a script's creation native (the plug-in's props, base vehicles and copies of
     // peds); the game's own entities (the player, horses, what a session places) are not.
     bool scriptMade = false;
-    // The script thread that made it: the host runs each registered routine as a game script
-    // thread of its own, and the game tells ownership by thread (natives/Lifetime.cpp).
+    // A mission entity of the script thread `ownerScript`: the host runs each registered
+    // routine as a game script thread of its own, and the game tells ownership by thread
+    // (natives/Lifetime.cpp). What a script's creation native makes is its mission entity;
+    // another script takes it over with SET_ENTITY_AS_MISSION_ENTITY, and only its owner may
+    // delete it.
+    bool missionEntity = false;
     std::string ownerScript;
+    // A draft vehicle: the team the game harnessed to it as it made it, by harness (the
+    // peds stay listed after they are gone; GET_PED_IN_DRAFT_HARNESS asks whether they ride).
+    std::vector<std::int32_t> harness;
     bool engineOn = false;       // a vehicle's engine
     std::int32_t lastMount = 0;  // a ped: the horse it rode last, 0: none
     // A ped: the knock-off-vehicle state a script last set for it, 0 while none was set.
@@ -80,11 +90,24 @@ struct LineTest {
 
 // A ped's task to warp into a vehicle's seat, as given, and one the game refused
 // (world/Seats.h).
+// A ped's task with a vehicle (world/Seats.h): a script's warp into a seat, or the game's own
+// enter or exit on the player's controls, which take a while to play.
+enum class TaskKind { Warp, Enter, Exit };
+
 struct WarpTask {
     std::int32_t ped = 0;
     std::int32_t vehicle = 0;
     int seat = -1;
     int frame = 0;  // the frame it was given in
+    TaskKind kind = TaskKind::Warp;
+    int dueFrame = 0;  // an enter or exit: the frame it is done in
+};
+
+// A script's delete the game refused: the entity is no mission entity of the calling thread.
+struct RefusedDelete {
+    int frame;
+    std::int32_t handle;
+    std::string routine;  // the calling script thread ("" the host's own)
 };
 
 struct RefusedWarp {
@@ -165,6 +188,7 @@ struct Entities {
     // Warp tasks given and not yet taken up, and those the game refused (world/Seats.h).
     std::vector<WarpTask> warpTasks;
     std::vector<RefusedWarp> refusedWarps;
+    std::vector<RefusedDelete> refusedDeletes;
     // A script's call naming one of them is listed in `staleCalls` (world/Events.h).
     GoneHandles goneHandles;
     struct StaleCall {

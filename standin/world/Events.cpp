@@ -44,6 +44,12 @@ void RemoveEntity(World& world, std::int32_t handle) {
         if (rider.inVehicle == handle) {
             LeaveVehicle(entities, rider);
         }
+        // The team of a deleted draft vehicle stands loose in its harness's place: the game's
+        // own horses, left to the game.
+        if (rider.harnessedTo == handle) {
+            rider.position = entities.WorldPosition(rider);
+            rider.harnessedTo = 0;
+        }
         if (rider.lastMount == handle) {
             rider.lastMount = 0;
         }

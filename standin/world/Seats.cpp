@@ -122,11 +122,71 @@ void ClearTasks(World& world, std::int32_t ped) {
                 tasks.end());
 }
 
+void RunEnterAndExitControls(World& world) {
+    Entities& entities = world.entities;
+    GameEntity* player = entities.Find(entities.playerPed);
+    if (player == nullptr || player->dead) {
+        return;
+    }
+    const auto framesFor = [&](std::uint32_t ms) {
+        const std::uint32_t step = std::max<std::uint32_t>(world.frameStepMs, 1);
+        return static_cast<int>((ms + step - 1) / step);
+    };
+    const bool busy = std::any_of(entities.warpTasks.begin(), entities.warpTasks.end(),
+                                  [&](const WarpTask& task) { return task.ped == player->handle; });
+    if (busy) {
+        return;
+    }
+    if (player->inVehicle != 0 && world.input.JustPressed(kVehicleExitControl)) {
+        entities.warpTasks.push_back(WarpTask{player->handle, player->inVehicle,
+                                              player->vehicleSeat, world.frame, TaskKind::Exit,
+                                              world.frame + framesFor(kExitTakesMs)});
+    } else if (player->inVehicle == 0 && player->mount == 0 &&
+               world.input.JustPressed(kEnterControl)) {
+        const GameEntity* nearest = nullptr;
+        double nearestDistance = kGameEnterReach;
+        for (const auto& [handle, entity] : entities.all) {
+            if (entity.kind != EntityKind::Vehicle || !entity.exists) {
+                continue;
+            }
+            const double distance = glm::distance(ToGlm(entities.WorldPosition(entity)),
+                                                  ToGlm(entities.WorldPosition(*player)));
+            if (distance <= nearestDistance) {
+                nearest = &entity;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest != nullptr) {
+            entities.warpTasks.push_back(WarpTask{player->handle, nearest->handle, -1, world.frame,
+                                                  TaskKind::Enter,
+                                                  world.frame + framesFor(kEnterTakesMs)});
+        }
+    }
+}
+
 void RunPedTasks(World& world) {
     Entities& entities = world.entities;
     std::vector<WarpTask> tasks;
     tasks.swap(entities.warpTasks);
     for (const WarpTask& task : tasks) {
+        if (task.kind != TaskKind::Warp) {
+            if (world.frame < task.dueFrame) {
+                entities.warpTasks.push_back(task);
+                continue;
+            }
+            GameEntity* ped = entities.Find(task.ped);
+            if (ped == nullptr) {
+                continue;
+            }
+            if (task.kind == TaskKind::Exit) {
+                if (ped->inVehicle == task.vehicle) {
+                    LeaveVehicle(entities, *ped);
+                }
+            } else if (Refusal(entities, task).empty()) {
+                SeatPed(entities, *ped, task.vehicle, task.seat);
+            }
+            continue;
+        }
         if (world.events.nextWarpLateFrames > 0 &&
             world.frame < task.frame + 1 + world.events.nextWarpLateFrames) {
             entities.warpTasks.push_back(task);  // taken up later
@@ -149,7 +209,8 @@ void RunPedTasks(World& world) {
 void FollowRides(Entities& entities) {
     for (auto& [handle, ped] : entities.all) {
         if (ped.kind != EntityKind::Ped || ped.attachedTo != 0 ||
-            (ped.inVehicle == 0 && ped.mount == 0) || entities.Parent(ped) == nullptr) {
+            (ped.inVehicle == 0 && ped.mount == 0 && ped.harnessedTo == 0) ||
+            entities.Parent(ped) == nullptr) {
             continue;
         }
         const Pose pose = entities.WorldPose(ped);

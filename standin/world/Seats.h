@@ -49,7 +49,21 @@ void SetDownOnFoot(Entities& entities, GameEntity& ped, Vec3 at);
 void QueueWarp(World& world, std::int32_t ped, std::int32_t vehicle, int seat);
 // Drops the ped's pending tasks (CLEAR_PED_TASKS).
 void ClearTasks(World& world, std::int32_t ped);
-// The game's task update at the start of a frame: every pending warp taken up or refused.
+// The game's own answer to its enter and leave controls, both on F ("INPUT_ENTER",
+// "INPUT_VEH_EXIT"), at the start of a frame: a seated player gets out beside the door once
+// the exit has played (kExitTakesMs; they sit on meanwhile); one on foot within
+// kGameEnterReach of a vehicle walks up and takes the driver's seat (kEnterTakesMs). Each is
+// a task of the player's, so clearing their tasks cancels it, as a script's warp does.
+// Simplified: the times and the reach are guesses of the game's animations and prompt; the
+// game offers the nearest vehicle, whatever its seats.
+constexpr std::uint32_t kEnterControl = 0xCEFD9220;
+constexpr std::uint32_t kVehicleExitControl = 0xFEFAB9B4;
+constexpr std::uint32_t kExitTakesMs = 700;
+constexpr std::uint32_t kEnterTakesMs = 1500;
+constexpr float kGameEnterReach = 3.0f;
+void RunEnterAndExitControls(World& world);
+// The game's task update at the start of a frame: every pending warp taken up or refused,
+// every enter or exit that has played done.
 void RunPedTasks(World& world);
 // Keeps the stored position and rotation of every seated or mounted ped equal to where it
 // rides, so that whatever reads them sees the ped where it is.

@@ -97,7 +97,9 @@ GameEntity* Entities::Find(std::int32_t handle) {
 const GameEntity* Entities::Parent(const GameEntity& entity) const {
     std::int32_t rides = entity.attachedTo;
     if (rides == 0 && entity.kind == EntityKind::Ped) {
-        rides = entity.inVehicle != 0 ? entity.inVehicle : entity.mount;
+        rides = entity.inVehicle != 0 ? entity.inVehicle
+                : entity.mount != 0   ? entity.mount
+                                      : entity.harnessedTo;
     }
     if (rides == 0 || rides == entity.handle) {
         return nullptr;
@@ -112,6 +114,9 @@ void Entities::LinkOffset(const GameEntity& entity, Vec3& offset, Vec3& rotation
         rotation = entity.attachRotation;
     } else if (entity.inVehicle != 0) {
         offset = SeatOffset(entity.vehicleSeat);
+        rotation = Vec3{};
+    } else if (entity.mount == 0 && entity.harnessedTo != 0) {
+        offset = entity.offset;
         rotation = Vec3{};
     } else {
         offset = Vec3{0.0f, 0.0f, kSaddleHeight};
@@ -200,6 +205,7 @@ void World::BeginFrame() {
     input.BeginFrame();
     hud.BeginFrame();
     RunRespawn(*this);
+    RunEnterAndExitControls(*this);
     RunPedTasks(*this);
 }
 

@@ -35,11 +35,13 @@ class Spawning : public PluginSession {
 protected:
     void SetUp() override { Start(); }
 
-    // Everything in the world but the player.
+    // Everything in the world but the player and a horse-drawn base's team while it is in
+    // harness (the game's own; a horse left loose counts).
     std::vector<const GameEntity*> PluginEntities() {
         std::vector<const GameEntity*> found;
         for (const auto& [handle, entity] : session->world().entities.all) {
-            if (entity.exists && handle != session->world().entities.playerPed) {
+            if (entity.exists && handle != session->world().entities.playerPed &&
+                entity.harnessedTo == 0) {
                 found.push_back(&entity);
             }
         }

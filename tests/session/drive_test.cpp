@@ -53,7 +53,15 @@ protected:
         // The engine switch and the engine sound each take a few frames after the start.
         Frames(60);
     }
-    std::size_t PluginEntities() { return World().entities.all.size() - 1; }
+    // Everything but the player and a horse-drawn base's team in harness (a loose horse
+    // counts).
+    std::size_t PluginEntities() {
+        std::size_t count = 0;
+        for (const auto& [handle, entity] : World().entities.all) {
+            count += handle != World().entities.playerPed && entity.harnessedTo == 0 ? 1 : 0;
+        }
+        return count;
+    }
     Vec3 Forward() { return standin::ToVec3(World().entities.WorldPose(*Base()).Forward()); }
     // Along the vehicle's forward direction: negative while it goes backwards.
     float ForwardSpeed() {
@@ -453,7 +461,10 @@ TEST_F(FarDrive, TheWarpKeySeatsThePlayerAgainWhereTheCarWasLeft) {
     EXPECT_FALSE(Player().visible);
     std::size_t peds = 0;
     for (const auto& [handle, entity] : World().entities.all) {
-        peds += entity.kind == EntityKind::Ped && handle != World().entities.playerPed ? 1 : 0;
+        peds += entity.kind == EntityKind::Ped && handle != World().entities.playerPed &&
+                        entity.harnessedTo == 0
+                    ? 1
+                    : 0;
     }
     EXPECT_EQ(peds, 1u) << "the driver figure is back";
 }
@@ -508,7 +519,7 @@ protected:
         std::size_t figures = 0;
         for (const auto& [handle, entity] : World().entities.all) {
             figures += entity.exists && entity.kind == EntityKind::Ped &&
-                               handle != World().entities.playerPed
+                               handle != World().entities.playerPed && entity.harnessedTo == 0
                            ? 1
                            : 0;
         }

@@ -93,18 +93,21 @@ protected:
         return horse;
     }
 
-    GameEntity* Only(EntityKind kind, const char* model) {
+    // The one entity of the kind (and model) the plug-in made, or the game's own too.
+    GameEntity* Only(EntityKind kind, const char* model, bool madeByThePlugin = false) {
         GameEntity* found = nullptr;
         for (auto& [handle, entity] : World().entities.all) {
             if (entity.exists && entity.kind == kind && handle != World().entities.playerPed &&
-                (model == nullptr || entity.model == standin::HashOfName(model))) {
+                (model == nullptr || entity.model == standin::HashOfName(model)) &&
+                (!madeByThePlugin || entity.scriptMade)) {
                 EXPECT_EQ(found, nullptr) << "a second " << (model ? model : "entity");
                 found = &entity;
             }
         }
         return found;
     }
-    GameEntity* Clone() { return Only(EntityKind::Ped, nullptr); }
+    // The driver figure: the coach's team are peds too, the game's own.
+    GameEntity* Clone() { return Only(EntityKind::Ped, nullptr, true); }
     std::vector<ParticleEffect> RunningSmoke() {
         std::vector<ParticleEffect> running;
         for (const ParticleEffect& effect : World().particles.effects) {
@@ -258,6 +261,54 @@ INSTANTIATE_TEST_SUITE_P(
                       WarpCase{"PlaneAt6", kPlaneRow, "Kite", false, 6.0f, true},
                       WarpCase{"PlaneBeyond7", kPlaneRow, "Kite", false, 7.1f, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// F holds the game's enter and its leave control together, as the key does in the game. A
+// seated player pressing it gets out beside the door: the figure goes, the player is shown,
+// and nothing is said. On foot beside the vehicle it seats them again through the warp key,
+// never shown again once hidden on the way, with one line at most.
+TEST_F(Seat, FGetsThePlayerOutAndInAgain) {
+    constexpr std::uint32_t kVehicleExitControl = 0xFEFAB9B4;
+    Spawn(kCarRow, "Rig");
+    GameEntity* base = Base();
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(Player().inVehicle, base->handle);
+    ASSERT_NE(Clone(), nullptr);
+    const auto pressF = [&] {
+        session->TapControl(kWarpControl);
+        session->TapControl(kVehicleExitControl);
+    };
+
+    ::testing::internal::CaptureStderr();
+    pressF();
+    Frames(kSeatSettleFrames + 20);
+    EXPECT_EQ(Player().inVehicle, 0) << "F did not get the player out";
+    EXPECT_TRUE(Player().visible);
+    EXPECT_EQ(Clone(), nullptr);
+    const Vec3 at = World().entities.WorldPosition(Player());
+    const Vec3 door = World().entities.WorldPosition(*base);
+    EXPECT_LT(std::hypot(at.x - door.x, at.y - door.y), 3.0f) << "not beside the vehicle";
+
+    pressF();
+    bool hidden = false;
+    int shownAgain = 0;
+    for (int frame = 0; frame < kSeatSettleFrames; ++frame) {
+        Frames(1);
+        hidden = hidden || !Player().visible;
+        shownAgain += hidden && Player().visible ? 1 : 0;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Player().inVehicle, base->handle) << "F beside the vehicle did not seat the player";
+    EXPECT_FALSE(Player().visible);
+    EXPECT_NE(Clone(), nullptr);
+    EXPECT_EQ(shownAgain, 0) << "the player flickered on the way in";
+    EXPECT_EQ(said.find("did not seat"), std::string::npos) << said;
+    std::size_t lines = 0;
+    for (std::size_t from = said.find("AddonVehicles:"); from != std::string::npos;
+         from = said.find("AddonVehicles:", from + 1)) {
+        ++lines;
+    }
+    EXPECT_LE(lines, 1u) << said;
+}
 
 TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
     const std::int32_t horse = SpawnWithHorse();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "TextFiles.h"
@@ -55,6 +56,10 @@ protected:
 TEST_P(EveryType, SpawnBuildsItsPartsAndRemovalLeavesNothing) {
     const TypeCase& c = GetParam();
     PutThePlayerInWater();
+    std::set<std::int32_t> before;
+    for (const auto& [handle, entity] : session->world().entities.all) {
+        before.insert(handle);
+    }
     SpawnFromMenu(c.typeRow, c.name);
     EXPECT_EQ(Title(), "ADDON VEHICLES") << "a finished spawn goes back to the root page";
     // The driver seat and the engine switch each wait a few frames for an asset of the game
@@ -64,6 +69,17 @@ TEST_P(EveryType, SpawnBuildsItsPartsAndRemovalLeavesNothing) {
 
     const GameEntity* vehicle = BaseVehicle();
     ASSERT_NE(vehicle, nullptr);
+    // A horse-drawn base comes with the team the game harnesses to it, hidden with it.
+    int team = 0;
+    for (const auto& [handle, entity] : session->world().entities.all) {
+        if (entity.harnessedTo == vehicle->handle) {
+            ++team;
+            EXPECT_FALSE(entity.visible) << "a horse of the team in view";
+        }
+    }
+    const bool horseDrawn = vehicle->model == standin::HashOfName("coach4") ||
+                            vehicle->model == standin::HashOfName("buggy01");
+    EXPECT_EQ(team > 0, horseDrawn);
     if (c.seated) {
         EXPECT_EQ(Player().inVehicle, vehicle->handle);
         EXPECT_EQ(Player().vehicleSeat, -1) << "the driver's seat";
@@ -73,6 +89,13 @@ TEST_P(EveryType, SpawnBuildsItsPartsAndRemovalLeavesNothing) {
 
     DeleteFromMenu();
     EXPECT_EQ(PluginEntities().size(), 0u) << Describe(PluginEntities());
+    // Nothing the spawn caused stands: no part, no figure, no horse of the team.
+    for (const auto& [handle, entity] : session->world().entities.all) {
+        EXPECT_NE(before.count(handle), 0u)
+            << "entity " << handle << " (model " << entity.model << ") left after Delete Vehicle";
+    }
+    EXPECT_TRUE(session->world().entities.refusedDeletes.empty())
+        << session->world().entities.refusedDeletes.size() << " deletes refused by the game";
     EXPECT_EQ(Player().inVehicle, 0);
     EXPECT_EQ(Title(), "ADDON VEHICLES");
 }

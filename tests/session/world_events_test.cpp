@@ -735,6 +735,80 @@ INSTANTIATE_TEST_SUITE_P(RoutineOrder, DeleteAndWarp, ::testing::Bool(),
                                                            : "MenuRoutineFirst");
                          });
 
+// The game keeps a request pending until the asset arrives: the driver's animation that comes
+// a second late seats the figure then, and the smoke that comes two seconds late starts then,
+// neither at the wait's limit and neither with a line.
+struct Late {
+    const char* label;
+    const char* line;
+    std::uint32_t arrivesMs;
+    bool smoke;  // else the driver figure
+    bool carOnly;
+};
+
+const Late kLates[] = {
+    {"DriverAnimationASecondLate", "stream late anim-dict script_re@check_point@small_cart 1000",
+     1000, false, false},
+    {"SmokeTwoSecondsLate", "stream late ptfx core 2000", 2000, true, true},
+};
+
+struct LateRow {
+    Vehicle vehicle;
+    Late late;
+};
+
+void PrintTo(const LateRow& row, std::ostream* out) {
+    *out << row.vehicle.label << " " << row.late.label;
+}
+
+class LateAssets : public EventSession, public ::testing::WithParamInterface<LateRow> {
+protected:
+    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
+};
+
+TEST_P(LateAssets, ArriveWhenTheyComeNotAtTheLimit) {
+    const Vehicle& vehicle = GetParam().vehicle;
+    const Late& late = GetParam().late;
+    const std::uint32_t frameMs = session->world().frameStepMs;
+    Play(late.line);
+    ::testing::internal::CaptureStderr();
+    PressF7();
+    GoToVehicleRow(vehicle);
+    session->TapControl(kAccept);
+    const auto arrived = [&] {
+        if (late.smoke) {
+            for (const standin::ParticleEffect& effect : session->world().particles.effects) {
+                if (effect.running) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        const auto ours = Ours();
+        return std::any_of(ours.begin(), ours.end(), [](const GameEntity* e) {
+            return e->kind == EntityKind::Ped && e->attachedTo != 0;
+        });
+    };
+    FramesUntil(arrived, kPastAssetWait, "the late asset's figure or smoke");
+    // From the plug-in's request of the asset.
+    const standin::Streaming& streaming = session->world().streaming;
+    const std::uint32_t requestedAt =
+        late.smoke ? streaming.particleAssets.at(standin::HashOfName("core")).tick
+                   : streaming.animDictionaries.at(kDriverDictionary).tick;
+    const std::uint32_t tookMs = session->world().tick - requestedAt;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_GE(tookMs, late.arrivesMs);
+    EXPECT_LE(tookMs, late.arrivesMs + 3 * frameMs) << "not when the asset came";
+    EXPECT_EQ(said.find("did not load"), std::string::npos) << said;
+    EXPECT_NE(OurVehicleThePlayerSitsIn(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LateAssets, ::testing::ValuesIn(OnBothVehicles<LateRow>(kLates)),
+                         [](const ::testing::TestParamInfo<LateRow>& info) {
+                             return std::string(info.param.vehicle.label) + "_" +
+                                    info.param.late.label;
+                         });
+
 class CarEvents : public EventSession {
 protected:
     const Vehicle& TheVehicle() const override { return kCar; }

@@ -217,3 +217,122 @@ TEST_F(GameEvents, GoneHandlesStaySmallHoweverLongTheSession) {
 }
 
 }  // namespace standin_events
+
+namespace standin_events {
+
+// The game deletes only a mission entity of the calling script thread. The game's own, or one
+// of another thread's, is taken over first (SET_ENTITY_AS_MISSION_ENTITY; for another
+// thread's, with grabFromOtherScript), or the delete does nothing and the entity stands.
+TEST_F(GameEvents, ADeleteIsRefusedUnlessTheCallerTookTheEntityOver) {
+    struct Case {
+        const char* label;
+        bool otherThreads;  // else the game's own
+        int takeOver;       // -1 none, else grabFromOtherScript
+        bool deleted;
+    };
+    for (const Case c :
+         {Case{"game's, not taken", false, -1, false}, Case{"game's, taken", false, 0, true},
+          Case{"other thread's, not taken", true, -1, false},
+          Case{"other thread's, taken without grabbing", true, 0, false},
+          Case{"other thread's, grabbed", true, 1, true}}) {
+        SCOPED_TRACE(c.label);
+        GameEntity& prop = world().entities.Create(EntityKind::Object, 0x1234, Vec3{});
+        if (c.otherThreads) {
+            prop.scriptMade = true;
+            prop.missionEntity = true;
+            prop.ownerScript = "vehicle";
+        }
+        Entity handle = prop.handle;
+        const Entity made = handle;
+        if (c.takeOver >= 0) {
+            CallNative<Native::SET_ENTITY_AS_MISSION_ENTITY>(handle, 1, c.takeOver);
+        }
+        const std::size_t refusedBefore = world().entities.refusedDeletes.size();
+        CallNative<Native::DELETE_ENTITY>(&handle);
+        EXPECT_EQ(world().entities.Find(made) == nullptr, c.deleted);
+        EXPECT_EQ(handle == 0, c.deleted) << "the game clears the handle of what it deleted";
+        EXPECT_EQ(world().entities.refusedDeletes.size(), refusedBefore + (c.deleted ? 0 : 1));
+    }
+}
+
+// A horse-drawn model made with bDontAutoCreateDraftAnimals 0 comes with its team in harness,
+// the game's own horses that go where it goes; with 1, or a boat, with none. Deleting the
+// vehicle leaves the team standing loose where it was.
+TEST_F(GameEvents, ADraftVehicleComesWithItsTeamWhichOutlivesIt) {
+    struct Case {
+        const char* model;
+        int dontCreate;
+        std::size_t team;
+    };
+    for (const char* model : {"coach4", "buggy01", "boatsteam02x"}) {
+        CallNative<Native::REQUEST_MODEL>(standin::HashOfName(model), 0);
+    }
+    ASSERT_TRUE(session->RunFrames(4));
+    for (const Case c : {Case{"coach4", 0, 4}, Case{"buggy01", 0, 1}, Case{"coach4", 1, 0},
+                         Case{"boatsteam02x", 0, 0}}) {
+        SCOPED_TRACE(std::string(c.model) + (c.dontCreate ? " without a team" : ""));
+        Entity vehicle = CallNative<Native::CREATE_VEHICLE>(
+            standin::HashOfName(c.model), 10.0f, 0.0f, 0.0f, 0.0f, 1, 1, c.dontCreate, 0);
+        ASSERT_NE(vehicle, 0);
+        std::vector<Entity> team;
+        for (int harness = 0; harness < 6; ++harness) {
+            if (const Entity horse =
+                    CallNative<Native::GET_PED_IN_DRAFT_HARNESS>(vehicle, harness)) {
+                team.push_back(horse);
+            }
+        }
+        ASSERT_EQ(team.size(), c.team);
+        for (const Entity horse : team) {
+            EXPECT_FALSE(Get(horse).scriptMade) << "the game's own horse";
+            EXPECT_GT(world().entities.WorldPosition(Get(horse)).y, 2.0f) << "in front";
+        }
+        Get(vehicle).velocity = Vec3{0.0f, 5.0f, 0.0f};
+        ASSERT_TRUE(session->RunFrames(30));
+        for (const Entity horse : team) {
+            EXPECT_GT(world().entities.WorldPosition(Get(horse)).y, 4.0f) << "left behind";
+        }
+        const std::vector<Vec3> stood = [&] {
+            std::vector<Vec3> at;
+            for (const Entity horse : team) {
+                at.push_back(world().entities.WorldPosition(Get(horse)));
+            }
+            return at;
+        }();
+        CallNative<Native::DELETE_ENTITY>(&vehicle);
+        ASSERT_EQ(vehicle, 0);
+        for (std::size_t i = 0; i < team.size(); ++i) {
+            ASSERT_NE(world().entities.Find(team[i]), nullptr) << "the team went with it";
+            EXPECT_EQ(Get(team[i]).harnessedTo, 0);
+            EXPECT_LT(std::hypot(Get(team[i]).position.x - stood[i].x,
+                                 Get(team[i]).position.y - stood[i].y),
+                      0.01f);
+        }
+    }
+}
+
+// The game's answer to F: seated, the exit plays for a while and then the player stands
+// beside the door; on foot within reach, the player walks up and takes the driver's seat.
+// Clearing the player's tasks cancels either.
+TEST_F(GameEvents, TheEnterAndLeaveControlsTakeTheirTimeAndCanBeCancelled) {
+    Build();
+    const int exitFrames = static_cast<int>(standin::kExitTakesMs / world().frameStepMs);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "played out");
+        ASSERT_EQ(Player().inVehicle, base);
+        session->TapControl(standin::kVehicleExitControl);
+        ASSERT_TRUE(session->RunFrames(exitFrames - 2));
+        EXPECT_EQ(Player().inVehicle, base) << "out before the exit has played";
+        if (cancel) {
+            CallNative<Native::CLEAR_PED_TASKS>(world().entities.playerPed, 1, 1);
+        }
+        ASSERT_TRUE(session->RunFrames(6));
+        EXPECT_EQ(Player().inVehicle, cancel ? base : 0);
+    }
+    session->TapControl(standin::kEnterControl);
+    ASSERT_TRUE(
+        session->RunFrames(static_cast<int>(standin::kEnterTakesMs / world().frameStepMs) + 3));
+    EXPECT_EQ(Player().inVehicle, base);
+    EXPECT_EQ(Player().vehicleSeat, -1);
+}
+
+}  // namespace standin_events

@@ -467,8 +467,8 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
         ++roles[entity["role"].get<std::string>()];
     }
     const std::map<std::string, int> expected = {
-        {"base", 1},  {"body", 1},   {"wheel", 4},  {"exhaust", 2},
-        {"light", 4}, {"driver", 1}, {"player", 1}, {"barrel", 1},
+        {"base", 1},   {"body", 1},   {"wheel", 4},  {"exhaust", 2}, {"light", 4},
+        {"driver", 1}, {"player", 1}, {"barrel", 1}, {"team", 4},
     };
     EXPECT_EQ(roles, expected);
     EXPECT_EQ(line["controls"], nlohmann::json::array({"INPUT_MOVE_UP_ONLY"}));
@@ -483,8 +483,8 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
     for (const auto& entity : bare["entities"]) {
         ++roles[entity["role"].get<std::string>()];
     }
-    const std::map<std::string, int> unnamed = {
-        {"base", 1}, {"part", 11}, {"driver", 1}, {"player", 1}, {"barrel", 1}};
+    const std::map<std::string, int> unnamed = {{"base", 1},   {"part", 11},  {"driver", 1},
+                                                {"player", 1}, {"barrel", 1}, {"team", 4}};
     EXPECT_EQ(roles, unnamed);
 }
 

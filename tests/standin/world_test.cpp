@@ -21,6 +21,13 @@ namespace standin_world {
 using standin::EntityKind;
 using standin::Vec3;
 
+// A script deletes only its own mission entities: what the world made for the test (the game's
+// own) is taken over first, as the plug-in takes over what it deletes.
+void TakeOverAndDelete(Entity& entity) {
+    CallNative<Native::SET_ENTITY_AS_MISSION_ENTITY>(entity, 1, 1);
+    CallNative<Native::DELETE_ENTITY>(&entity);
+}
+
 constexpr float kClose = 1e-4f;
 
 #define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance) \
@@ -644,8 +651,7 @@ TEST_F(World, GettingOutPutsThePedBesideTheDoor) {
          [](Entity player, Entity&) { CallNative<Native::WARP_PED_OUT_OF_VEHICLE>(player); }},
         {"the game's own exit", 0.0f,
          [this](Entity player, Entity&) { standin::LeaveVehicle(world().entities, Get(player)); }},
-        {"the car deleted under them", 0.0f,
-         [](Entity, Entity& car) { CallNative<Native::DELETE_ENTITY>(&car); }},
+        {"the car deleted under them", 0.0f, [](Entity, Entity& car) { TakeOverAndDelete(car); }},
         {"out of a car 20 m up", 20.0f,
          [](Entity player, Entity&) { CallNative<Native::WARP_PED_OUT_OF_VEHICLE>(player); }},
     };
@@ -663,7 +669,7 @@ TEST_F(World, GettingOutPutsThePedBesideTheDoor) {
         ASSERT_TRUE(session->RunFrames(200));
         EXPECT_VEC3_NEAR(Coords(player), 51.5f, 10.0f, 0.0f, 1e-4f);
         if (car != 0) {
-            CallNative<Native::DELETE_ENTITY>(&car);
+            TakeOverAndDelete(car);
         }
     }
 }
@@ -698,8 +704,7 @@ TEST_F(World, AWarpTakesEffectOnTheNextFrameUnlessTheGameRefusesIt) {
          },
          false, "the ped is on a mount"},
         {"the vehicle deleted before the update",
-         [](Entity, Entity car, Entity&) { CallNative<Native::DELETE_ENTITY>(&car); }, false,
-         "the vehicle is gone"},
+         [](Entity, Entity car, Entity&) { TakeOverAndDelete(car); }, false, "the vehicle is gone"},
         {"a wrecked vehicle",
          [this](Entity, Entity car, Entity&) { standin::WreckVehicle(world(), Get(car)); }, false,
          "the vehicle is wrecked"},
@@ -801,7 +806,7 @@ TEST_F(World, OnlyAssetsTheGameHasLoad) {
 
 TEST_F(World, DeletingAPedOtherThanThePlayerWorks) {
     Entity ped = Make(EntityKind::Ped, {1, 2, 0});
-    CallNative<Native::DELETE_ENTITY>(&ped);
+    TakeOverAndDelete(ped);
     EXPECT_EQ(ped, 0);
     EXPECT_TRUE(world().entities.all.size() == 1u) << "only the player is left";
     Entity player = world().entities.playerPed;
@@ -881,8 +886,8 @@ TEST_F(World, WhatRodeOnADeletedEntityStaysWhereItWas) {
     Entity horse = Make(EntityKind::Ped, {-5, 0, 0}, {0, 0, 45});
     const Entity rider = Make(EntityKind::Ped, {0, 0, 0});
     Get(rider).mount = horse;
-    CallNative<Native::DELETE_ENTITY>(&cart);
-    CallNative<Native::DELETE_ENTITY>(&horse);
+    TakeOverAndDelete(cart);
+    TakeOverAndDelete(horse);
     EXPECT_VEC3_NEAR(Coords(wheel), 5.0f, 1.0f, 0.0f, 1e-4f);
     EXPECT_VEC3_NEAR(Rotation(wheel), 0.0f, 30.0f, 90.0f, 1e-3f);
     EXPECT_VEC3_NEAR(Coords(rider), -5.0f, 0.0f, standin::kSaddleHeight, 1e-4f);

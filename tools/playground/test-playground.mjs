@@ -33,7 +33,7 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const POSITION_TOLERANCE = 0.01;  // metres, and metres a second
 const ANGLE_TOLERANCE = 0.1;      // degrees
 // Why the enter-and-leave check does not run yet (empty: it runs).
-const ENTER_AND_LEAVE_SKIPPED = 'the stand-in does not yet answer INPUT_VEH_EXIT: F leaves the player seated';
+const ENTER_AND_LEAVE_SKIPPED = '';
 
 let failures = 0;
 function check(ok, message) {
