@@ -32,8 +32,6 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // fuse them differently: a session's positions may part by rounding, never by behaviour.
 const POSITION_TOLERANCE = 0.01;  // metres, and metres a second
 const ANGLE_TOLERANCE = 0.1;      // degrees
-// Why the enter-and-leave check does not run yet (empty: it runs).
-const ENTER_AND_LEAVE_SKIPPED = '';
 
 let failures = 0;
 function check(ok, message) {
@@ -854,8 +852,7 @@ async function main() {
         await workshop(page, work, options.screenshots);
         await helicopterLift(page);
         await gamepad(page);
-        if (ENTER_AND_LEAVE_SKIPPED) console.log(`test-playground: skipped: F leaves the vehicle and F near it seats the player again (${ENTER_AND_LEAVE_SKIPPED})`);
-        else await enterAndLeave(page);
+        await enterAndLeave(page);
         await parity(page, options);
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);
