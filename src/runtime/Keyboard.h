@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -42,7 +43,7 @@ constexpr std::uint32_t VK_SHIFT = 16;
 constexpr std::uint32_t VK_F7 = 118;
 
 // A member of the plug-in's one record (runtime/PluginState.h).
-extern KeyRecord (&KeyboardState)[kKeyCount];
+extern std::array<KeyRecord, kKeyCount>& KeyboardState;
 
 void OnKeyboardMessage(std::uint32_t key, std::uint16_t repeats, std::uint8_t scanCode,
                        std::int32_t isExtended, std::int32_t isWithAlt, std::int32_t wasDownBefore,

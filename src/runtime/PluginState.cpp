@@ -50,4 +50,4 @@ float& screenWidth = state.screen.width;
 float& screenHeight = state.screen.height;
 float& rowHeight = state.screen.rowHeight;
 std::int32_t& gameWindowWidth = state.screen.gameWindowWidth;
-KeyRecord (&KeyboardState)[kKeyCount] = state.keyboard;
+std::array<KeyRecord, kKeyCount>& KeyboardState = state.keyboard;

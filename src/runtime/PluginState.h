@@ -5,6 +5,7 @@
 // (the warp's grace, the log file, the lines already reported) is reached through Plugin().
 #pragma once
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,7 +45,7 @@ struct PluginState {
     EngineSoundState sound;  // EngineSound
     // Measured from the host as the record is made, as a load measures them.
     ScreenMetrics screen;
-    KeyRecord keyboard[kKeyCount] = {};  // KeyboardState, written by the keyboard handler
+    std::array<KeyRecord, kKeyCount> keyboard{};  // KeyboardState, written by the keyboard handler
     LogFileState log;
     ReportedLines reported;
     // Set while the host's unwind of a routine passes through a step (RunRoutineStep).

@@ -762,11 +762,14 @@ async function enterAndLeave(page) {
     const player = () => page.evaluate(() => window.playground.answer.world.entities.find((e) => e.role === 'player'));
     const seated = await player();
     await press(page, 'KeyF', 30);
+    // The game's exit plays for a while before the player stands beside the door.
+    await waitFrames(page, 60);
     const out = await player();
     const base = await followed(page);
     check(seated.visible === false && out.visible === true && Math.hypot(out.position[0] - base.position[0], out.position[1] - base.position[1]) > 1,
         `F gets the seated player out beside the vehicle (visible ${out.visible}, ${Math.hypot(out.position[0] - base.position[0], out.position[1] - base.position[1]).toFixed(1)} m away)`);
     await press(page, 'KeyF', 30);
+    await waitFrames(page, 10);
     const again = await player();
     check(again.visible === false, 'F next to the vehicle seats the player again (hidden in the seat)');
 }
