@@ -38,13 +38,16 @@ enum class Native : std::uint64_t {
 template <auto N>
 struct NativeInfo;
 
-#define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
-    template <>                                                             \
-    struct NativeInfo<Native::name_> {                                      \
-        static constexpr const char* name = #name_;                         \
-        static constexpr const char* arguments = arguments_;                \
-        using Result = Result_;                                             \
+// One list's row as its NativeInfo, the list's enumeration named by `List`.
+#define ADDON_NATIVE_INFO(List, name_, arguments_, Result_)  \
+    template <>                                              \
+    struct NativeInfo<List::name_> {                         \
+        static constexpr const char* name = #name_;          \
+        static constexpr const char* arguments = arguments_; \
+        using Result = Result_;                              \
     };
+#define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
+    ADDON_NATIVE_INFO(Native, name_, arguments_, Result_)
 #include "platform/NativeList.h"
 #undef ADDON_NATIVE
 

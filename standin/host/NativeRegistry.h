@@ -25,12 +25,7 @@ enum class StandinNative : std::uint64_t {
 };
 
 #define ADDON_NATIVE(name_, hash, arguments_, Result_, databaseParameters_) \
-    template <>                                                             \
-    struct NativeInfo<StandinNative::name_> {                               \
-        static constexpr const char* name = #name_;                         \
-        static constexpr const char* arguments = arguments_;                \
-        using Result = Result_;                                             \
-    };
+    ADDON_NATIVE_INFO(StandinNative, name_, arguments_, Result_)
 #include "host/StandinNativeList.h"
 #undef ADDON_NATIVE
 
