@@ -136,7 +136,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
     }
 
     // Both views in the base vehicle's own axes: x to the right, y forward, z up; each part
-    // drawn at its role's nominal size (the viewer's, in roles.json), so that a part 0.1 m off
+    // drawn at the size the 3D viewer gives its role (roles.json), so that a part 0.1 m off
     // shows against the metre grid.
     const Pose pose = world.entities.WorldPose(*base);
     std::vector<glm::dvec3> local, half;
