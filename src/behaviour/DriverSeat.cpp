@@ -135,25 +135,25 @@ float WarpLimit() {
 }
 
 void HandleWarpKey(Entity player) {
+    ActiveVehicleRecord& v = ActiveVehicle;
     if (!CallNative<Native::IS_CONTROL_JUST_PRESSED>(0, kWarpControl)) {
         return;
     }
     const Vector3 at = GetEntityPosition(player, 1);
-    const Vector3 to = GetEntityPosition(ActiveVehicle.vehicle, 1);
+    const Vector3 to = GetEntityPosition(v.vehicle, 1);
     const float dx = at.x - to.x;
     const float dy = at.y - to.y;
     const float dz = at.z - to.z;
     if (dx * dx + dy * dy + dz * dz > WarpLimit()) {
         return;
     }
-    ActiveVehicleRecord& v = ActiveVehicle;
     CallNative<Native::CLEAR_PED_TASKS>(player, 1, 1);
     Hide(player);
     playerHidden = true;
     v.warpPending = true;
     v.warpGivenAt = GameTime();
     // The next frame finds the player in the seat and seats the driver figure.
-    CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, ActiveVehicle.vehicle, kDriverSeat);
+    CallNative<Native::TASK_WARP_PED_INTO_VEHICLE>(player, v.vehicle, kDriverSeat);
 }
 
 }  // namespace

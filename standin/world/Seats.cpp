@@ -56,6 +56,24 @@ std::string Refusal(Entities& entities, const WarpTask& task) {
     return {};
 }
 
+// The vehicle nearest the ped within `reach` metres, or null.
+const GameEntity* NearestVehicle(const Entities& entities, const GameEntity& ped, double reach) {
+    const GameEntity* nearest = nullptr;
+    double nearestDistance = reach;
+    for (const auto& [handle, entity] : entities.all) {
+        if (entity.kind != EntityKind::Vehicle || !entity.exists) {
+            continue;
+        }
+        const double distance = glm::distance(ToGlm(entities.WorldPosition(entity)),
+                                              ToGlm(entities.WorldPosition(ped)));
+        if (distance <= nearestDistance) {
+            nearest = &entity;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 void SeatPed(Entities& entities, GameEntity& ped, std::int32_t vehicle, int seat) {
@@ -85,19 +103,7 @@ void LeaveVehicle(Entities& entities, GameEntity& ped) {
 }
 
 const GameEntity* EnterNearestVehicle(Entities& entities, GameEntity& ped) {
-    const GameEntity* nearest = nullptr;
-    double nearestDistance = kEnterVehicleReach;
-    for (const auto& [handle, entity] : entities.all) {
-        if (entity.kind != EntityKind::Vehicle || !entity.exists) {
-            continue;
-        }
-        const double distance =
-            glm::distance(ToGlm(entity.position), ToGlm(entities.WorldPosition(ped)));
-        if (distance <= nearestDistance) {
-            nearest = &entity;
-            nearestDistance = distance;
-        }
-    }
+    const GameEntity* nearest = NearestVehicle(entities, ped, kEnterVehicleReach);
     if (nearest != nullptr) {
         SeatPed(entities, ped, nearest->handle, -1);
     }
@@ -143,19 +149,7 @@ void RunEnterAndExitControls(World& world) {
                                               world.frame + framesFor(kExitTakesMs)});
     } else if (player->inVehicle == 0 && player->mount == 0 &&
                world.input.JustPressed(kEnterControl)) {
-        const GameEntity* nearest = nullptr;
-        double nearestDistance = kGameEnterReach;
-        for (const auto& [handle, entity] : entities.all) {
-            if (entity.kind != EntityKind::Vehicle || !entity.exists) {
-                continue;
-            }
-            const double distance = glm::distance(ToGlm(entities.WorldPosition(entity)),
-                                                  ToGlm(entities.WorldPosition(*player)));
-            if (distance <= nearestDistance) {
-                nearest = &entity;
-                nearestDistance = distance;
-            }
-        }
+        const GameEntity* nearest = NearestVehicle(entities, *player, kGameEnterReach);
         if (nearest != nullptr) {
             entities.warpTasks.push_back(WarpTask{player->handle, nearest->handle, -1, world.frame,
                                                   TaskKind::Enter,
