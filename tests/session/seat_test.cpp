@@ -327,6 +327,20 @@ TEST_F(Seat, TheLastMountRidesAlongHiddenAndIsSetDownBehindThePlayer) {
     EXPECT_TRUE(Near(mount.position, Vec3{out.x, out.y - 5.0f, out.z}));
 }
 
+// Delete Vehicle with the horse along: the horse is set down behind the player, shown, not
+// left hidden where the base stood.
+TEST_F(Seat, DeleteVehicleSetsTheCarriedHorseDownShown) {
+    const std::int32_t horse = SpawnWithHorse();
+    ASSERT_EQ(World().entities.all.at(horse).attachedTo, Base()->handle);
+    Delete();
+    Frames(2);
+    const GameEntity& mount = World().entities.all.at(horse);
+    EXPECT_TRUE(mount.visible);
+    EXPECT_EQ(mount.attachedTo, 0);
+    const Vec3 at = World().entities.WorldPosition(Player());
+    EXPECT_TRUE(Near(mount.position, Vec3{at.x, at.y - 5.0f, at.z}));
+}
+
 // The game hands the player a new horse while the old one rides along: the old one is set
 // down, shown, and the new one (which the player sits on) is left where the game put it.
 TEST_F(Seat, ANewMountLeavesTheCarriedHorseSetDownAndIsNotMoved) {

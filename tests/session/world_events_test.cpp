@@ -20,6 +20,8 @@ using standin::GameEntity;
 
 constexpr std::uint32_t kGuardedControls[] = {0xD82E0BD2, 0x4A903C11, 0xE31C6A41};
 constexpr const char kDriverDictionary[] = "script_re@check_point@small_cart";
+// The game's scripts' global the seat sets as the driver sits.
+constexpr std::int32_t kSeatedGlobal = 1415412;
 // Frames of 16 ms: a second of game time, and a little more than the plug-in's longest
 // wait for an asset (5 s), with the engine sound's start pause on top.
 constexpr int kSecond = 63;
@@ -121,13 +123,36 @@ const Event kEvents[] = {
      "the game made no copy of the player", false, false},
 };
 
-struct Row {
+// A case of one of the tables below, played on one vehicle.
+template <class Case>
+struct OnVehicle {
     Vehicle vehicle;
-    Event event;
+    Case c;
 };
 
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.vehicle.label << " " << row.event.label;
+template <class Case>
+void PrintTo(const OnVehicle<Case>& row, std::ostream* out) {
+    *out << row.vehicle.label << " " << row.c.label;
+}
+
+template <class Case>
+std::string RowName(const ::testing::TestParamInfo<OnVehicle<Case>>& info) {
+    return std::string(info.param.vehicle.label) + "_" + info.param.c.label;
+}
+
+// Every case on the car and on the helicopter; a case for a vehicle with exhausts on the car
+// alone.
+template <class Case, std::size_t N>
+std::vector<OnVehicle<Case>> OnBothVehicles(const Case (&cases)[N]) {
+    std::vector<OnVehicle<Case>> rows;
+    for (const Vehicle& vehicle : {kCar, kHeli}) {
+        for (const Case& c : cases) {
+            if (!c.carOnly || vehicle.row == kCarRow) {
+                rows.push_back(OnVehicle<Case>{vehicle, c});
+            }
+        }
+    }
+    return rows;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -291,19 +316,25 @@ protected:
     std::ostringstream log_;
 };
 
-class WorldEvents : public EventSession, public ::testing::WithParamInterface<Row> {
+// A table's fixture: the vehicle and the case of the row.
+template <class Case>
+class VehicleTable : public EventSession, public ::testing::WithParamInterface<OnVehicle<Case>> {
 protected:
-    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
+    const Vehicle& TheVehicle() const override { return this->GetParam().vehicle; }
+    const Case& TheCase() const { return this->GetParam().c; }
+};
 
+class WorldEvents : public VehicleTable<Event> {
+protected:
     void SpawnAndDrive() {
         SpawnFromMenu(GetParam().vehicle.row, GetParam().vehicle.name, 600);
         PressF7();
-        Frames(GetParam().event.settle);
+        Frames(TheCase().settle);
     }
 };
 
 TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
-    const Event& event = GetParam().event;
+    const Event& event = TheCase();
     ::testing::internal::CaptureStderr();
     Play(event.before);
     SpawnAndDrive();
@@ -378,26 +409,8 @@ TEST_P(WorldEvents, ThePlayerKeepsControlNothingIsLeftAndTheNextVehicleDrives) {
     EXPECT_EQ(Stale(), "");
 }
 
-// Every case on the car and on the helicopter; a case for a vehicle with exhausts on the car
-// alone.
-template <class RowType, class Case, std::size_t N>
-std::vector<RowType> OnBothVehicles(const Case (&cases)[N]) {
-    std::vector<RowType> rows;
-    for (const Vehicle& vehicle : {kCar, kHeli}) {
-        for (const Case& c : cases) {
-            if (!c.carOnly || vehicle.row == kCarRow) {
-                rows.push_back(RowType{vehicle, c});
-            }
-        }
-    }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, WorldEvents, ::testing::ValuesIn(OnBothVehicles<Row>(kEvents)),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return std::string(info.param.vehicle.label) + "_" +
-                                    info.param.event.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, WorldEvents, ::testing::ValuesIn(OnBothVehicles(kEvents)),
+                         RowName<Event>);
 
 // The player acts while something is under way: the game takes the old vehicle apart as a new
 // spawn begins, or the vehicle routine still waits for the driver's animation or the exhaust's
@@ -446,23 +459,11 @@ const Race kRaces[] = {
      "game-reuses base vehicle", "", "", true, false},
 };
 
-struct RaceRow {
-    Vehicle vehicle;
-    Race race;
-};
-
-void PrintTo(const RaceRow& row, std::ostream* out) {
-    *out << row.vehicle.label << " " << row.race.label;
-}
-
-class Races : public EventSession, public ::testing::WithParamInterface<RaceRow> {
-protected:
-    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
-};
+class Races : public VehicleTable<Race> {};
 
 TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
     const Vehicle& vehicle = GetParam().vehicle;
-    const Race& race = GetParam().race;
+    const Race& race = TheCase();
     Play(race.before);
     SpawnFromMenu(vehicle.row, vehicle.name, 600);
     Frames(race.waitBeforeChoosing);
@@ -527,11 +528,7 @@ TEST_P(Races, OneWholeVehicleOrNoneAndNothingOfTheOldOneLeft) {
     EXPECT_EQ(Stale(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(OnBothVehicles<RaceRow>(kRaces)),
-                         [](const ::testing::TestParamInfo<RaceRow>& info) {
-                             return std::string(info.param.vehicle.label) + "_" +
-                                    info.param.race.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Races, ::testing::ValuesIn(OnBothVehicles(kRaces)), RowName<Race>);
 
 // The game acts while the vehicle routine waits in a step: for the driver's animation as the
 // figure is seated, or for the exhaust's smoke as the engine starts. Every wait wakes to the
@@ -565,25 +562,18 @@ const Wake kWakes[] = {
      "game-deletes light\ngame-reuses exhaust", "stream normal ptfx core", false, true, true},
     {"AnExhaustTakenAndALightsHandleReusedWhileTheSmokeLoads", "stream never ptfx core", kSecond,
      "game-deletes exhaust\ngame-reuses light", "stream normal ptfx core", false, true, true},
+    // Until it is dressed and seated on the body, the figure is a ped like any other.
+    {"TheFigureTakenWhileTheDriverAnimationLoads", ANIM_NEVER, 10, "game-deletes ped", ANIM_NORMAL,
+     false, false, true},
+    {"TheFiguresHandleReusedWhileTheDriverAnimationLoads", ANIM_NEVER, 10, "game-reuses ped",
+     ANIM_NORMAL, false, true, true},
 };
 
-struct WakeRow {
-    Vehicle vehicle;
-    Wake wake;
-};
-
-void PrintTo(const WakeRow& row, std::ostream* out) {
-    *out << row.vehicle.label << " " << row.wake.label;
-}
-
-class Wakes : public EventSession, public ::testing::WithParamInterface<WakeRow> {
-protected:
-    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
-};
+class Wakes : public VehicleTable<Wake> {};
 
 TEST_P(Wakes, TheWaitWakesToTheWorldAsItIs) {
     const Vehicle& vehicle = GetParam().vehicle;
-    const Wake& wake = GetParam().wake;
+    const Wake& wake = TheCase();
     constexpr int kFewFrames = 5;
     Play(wake.before);
     SpawnFromMenu(vehicle.row, vehicle.name, 600);
@@ -602,6 +592,8 @@ TEST_P(Wakes, TheWaitWakesToTheWorldAsItIs) {
     }
     ASSERT_EQ(reused != 0, wake.reusesHandle);
 
+    const std::uint64_t seatedGlobal = session->world().globals[kSeatedGlobal];
+    const int knockOff = Player().knockOffVehicle;
     if (wake.losesVehicle) {
         Frames(kFewFrames);
         EXPECT_TRUE(Player().visible) << "the player left invisible";
@@ -614,6 +606,9 @@ TEST_P(Wakes, TheWaitWakesToTheWorldAsItIs) {
         }
         EXPECT_EQ(wrongFrames, 0) << "frames with the engine heard, a control guarded or the "
                                      "player hidden after the vehicle was removed";
+        // Nobody was seated: neither the game's scripts nor the player's seatbelt are told so.
+        EXPECT_EQ(session->world().globals[kSeatedGlobal], seatedGlobal);
+        EXPECT_EQ(Player().knockOffVehicle, knockOff);
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("the rest of it is removed"), std::string::npos) << said;
     } else {
@@ -682,11 +677,7 @@ TEST_P(Wakes, TheWaitWakesToTheWorldAsItIs) {
     EXPECT_EQ(Stale(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Wakes, ::testing::ValuesIn(OnBothVehicles<WakeRow>(kWakes)),
-                         [](const ::testing::TestParamInfo<WakeRow>& info) {
-                             return std::string(info.param.vehicle.label) + "_" +
-                                    info.param.wake.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Wakes, ::testing::ValuesIn(OnBothVehicles(kWakes)), RowName<Wake>);
 
 // Delete Vehicle chosen in the frame the player, on foot beside the vehicle, presses the warp
 // key, with the menu routine running first in each frame or last: the player is not seated in
@@ -752,23 +743,11 @@ const Late kLates[] = {
     {"SmokeTwoSecondsLate", "stream late ptfx core 2000", 2000, true, true},
 };
 
-struct LateRow {
-    Vehicle vehicle;
-    Late late;
-};
-
-void PrintTo(const LateRow& row, std::ostream* out) {
-    *out << row.vehicle.label << " " << row.late.label;
-}
-
-class LateAssets : public EventSession, public ::testing::WithParamInterface<LateRow> {
-protected:
-    const Vehicle& TheVehicle() const override { return GetParam().vehicle; }
-};
+class LateAssets : public VehicleTable<Late> {};
 
 TEST_P(LateAssets, ArriveWhenTheyComeNotAtTheLimit) {
     const Vehicle& vehicle = GetParam().vehicle;
-    const Late& late = GetParam().late;
+    const Late& late = TheCase();
     const std::uint32_t frameMs = session->world().frameStepMs;
     Play(late.line);
     ::testing::internal::CaptureStderr();
@@ -803,11 +782,8 @@ TEST_P(LateAssets, ArriveWhenTheyComeNotAtTheLimit) {
     EXPECT_NE(OurVehicleThePlayerSitsIn(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LateAssets, ::testing::ValuesIn(OnBothVehicles<LateRow>(kLates)),
-                         [](const ::testing::TestParamInfo<LateRow>& info) {
-                             return std::string(info.param.vehicle.label) + "_" +
-                                    info.param.late.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LateAssets, ::testing::ValuesIn(OnBothVehicles(kLates)),
+                         RowName<Late>);
 
 class CarEvents : public EventSession {
 protected:
@@ -817,6 +793,16 @@ protected:
         SpawnFromMenu(kCar.row, kCar.name, 600);
         PressF7();
         Frames(kSecond);
+    }
+    // The voices played at a clip's rate (the start, idle and stop clips' are told apart by
+    // it), or only the looping ones.
+    static constexpr std::uint32_t kStart = 11025, kIdle = 8000, kStop = 16000;
+    int Voices(std::uint32_t rate, bool looping) {
+        int count = 0;
+        for (const auto& voice : session->world().audio.voices) {
+            count += voice.format.samplesPerSecond == rate && (!looping || voice.Loops()) ? 1 : 0;
+        }
+        return count;
     }
     // Where each wheel of ours is attached on the body, as (x, y); the suspension moves z.
     std::vector<std::pair<float, float>> WheelPlaces() {
@@ -875,15 +861,7 @@ TEST_F(CarEvents, TheBodyTakenWhileTheSpawnWaitsForAPartLeavesNothing) {
 // Delete Vehicle while the engine's start clip plays (the engine switched off and on again):
 // no idle loop starts for the vehicle gone meanwhile, and no second stop clip follows.
 TEST_F(CarEvents, DeleteDuringTheStartClipStartsNoIdle) {
-    const auto& audio = session->world().audio;
-    const auto voices = [&](std::uint32_t rate, bool looping) {
-        int count = 0;
-        for (const auto& voice : audio.voices) {
-            count += voice.format.samplesPerSecond == rate && (!looping || voice.Loops()) ? 1 : 0;
-        }
-        return count;
-    };
-    constexpr std::uint32_t kStart = 11025, kIdle = 8000, kStop = 16000;
+    const auto voices = [&](std::uint32_t rate, bool looping) { return Voices(rate, looping); };
     SpawnTheCar();
     ASSERT_EQ(voices(kIdle, true), 1);
     const std::uint32_t engineKey = standin::HashOfName("INPUT_REVEAL_HUD");
@@ -902,6 +880,46 @@ TEST_F(CarEvents, DeleteDuringTheStartClipStartsNoIdle) {
     EXPECT_EQ(voices(kIdle, true), 1) << "an idle loop started for a deleted vehicle";
     EXPECT_EQ(voices(kStop, false), 1) << "a stop clip for an idle that never ran";
     EXPECT_FALSE(EngineHeard());
+}
+
+// The game takes the body while the engine's start clip plays, the vehicle routine asleep in
+// the clip's pause: when it wakes, no idle loop starts for what is left, no stop clip follows
+// an idle that never ran, and the rest is removed with the player shown.
+TEST_F(CarEvents, TheBodyTakenDuringTheStartClipStartsNoIdle) {
+    SpawnFromMenu(kCar.row, kCar.name, 600);
+    PressF7();
+    FramesUntil([&] { return Voices(kStart, false) > 0; }, 200, "the start clip");
+    Frames(5);
+    ASSERT_EQ(Voices(kIdle, true), 0) << "past the start pause before the event";
+    Play("game-deletes body");
+    Frames(kSecond);
+    EXPECT_EQ(Voices(kIdle, true), 0) << "an idle loop started for a vehicle without its body";
+    EXPECT_EQ(Voices(kStop, false), 0) << "a stop clip for an idle that never ran";
+    EXPECT_FALSE(EngineHeard());
+    EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+    EXPECT_TRUE(Player().visible);
+    EXPECT_EQ(Stale(), "");
+}
+
+// Spawning again while the engine's start clip plays: the old car's pause ends on a vehicle
+// that is not its own, so the new car starts with a clip and an idle of its own.
+TEST_F(CarEvents, SpawnAgainDuringTheStartClipGivesTheNewCarItsOwnStart) {
+    SpawnTheCar();
+    const std::uint32_t engineKey = standin::HashOfName("INPUT_REVEAL_HUD");
+    session->TapControl(engineKey);
+    Frames(2);
+    session->TapControl(engineKey);
+    Frames(3);
+    ASSERT_EQ(Voices(kStart, false), 2) << "switched on again";
+    PressF7();
+    GoToVehicleRow(kCar);
+    SelectWith("", "");
+    PressF7();
+    Frames(2 * kSecond);
+    EXPECT_EQ(Voices(kStart, false), 3) << "the new car's start clip";
+    EXPECT_EQ(Voices(kIdle, true), 2) << "the first car's idle and the new car's";
+    EXPECT_TRUE(EngineHeard());
+    EXPECT_EQ(Stale(), "");
 }
 
 // Delete Vehicle in the frames around the one the exhaust smoke's asset arrives in: whichever
