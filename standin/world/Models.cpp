@@ -30,10 +30,10 @@ void AddKnownModels(World& world) {
     // The animation dictionaries and particle assets the stand-in's game has: those the
     // plug-in asks for, and one more of each for tests to play with. The game has far more.
     for (const char* name : {"script_re@check_point@small_cart", "mech_loco_m@generic@idle"}) {
-        world.streaming.knownAnimDictionaries.insert(name);
+        world.streaming.animDictionaries.known.insert(name);
     }
     for (const char* name : {"core", "scr_distance_smoke"}) {
-        world.streaming.knownParticleAssets.insert(HashOfName(name));
+        world.streaming.particleAssets.known.insert(HashOfName(name));
     }
 }
 

@@ -7,22 +7,10 @@ namespace standin {
 void SetNeverLoads(Streaming& streaming, AssetKind kind, const std::string& name, bool never) {
     switch (kind) {
         case AssetKind::AnimDictionary:
-            if (never) {
-                streaming.knownAnimDictionaries.erase(name);
-                streaming.animDictionaries.erase(name);
-            } else if (streaming.knownAnimDictionaries.insert(name).second) {
-                streaming.animDictionariesBack[name] = TheWorld().frame;
-            }
-            streaming.lateAnimDictionaries.erase(name);
+            streaming.animDictionaries.SetNeverLoads(name, never, TheWorld().frame);
             return;
         case AssetKind::ParticleAsset:
-            if (never) {
-                streaming.knownParticleAssets.erase(HashOfName(name));
-                streaming.particleAssets.erase(HashOfName(name));
-            } else if (streaming.knownParticleAssets.insert(HashOfName(name)).second) {
-                streaming.particleAssetsBack[HashOfName(name)] = TheWorld().frame;
-            }
-            streaming.lateParticleAssets.erase(HashOfName(name));
+            streaming.particleAssets.SetNeverLoads(HashOfName(name), never, TheWorld().frame);
             return;
         case AssetKind::Model:
             if (never) {
@@ -43,10 +31,10 @@ void SetArrivesLate(Streaming& streaming, AssetKind kind, const std::string& nam
     SetNeverLoads(streaming, kind, name, false);
     switch (kind) {
         case AssetKind::AnimDictionary:
-            streaming.lateAnimDictionaries[name] = ms;
+            streaming.animDictionaries.lateMs[name] = ms;
             return;
         case AssetKind::ParticleAsset:
-            streaming.lateParticleAssets[HashOfName(name)] = ms;
+            streaming.particleAssets.lateMs[HashOfName(name)] = ms;
             return;
         case AssetKind::Model:
             if (const auto model = streaming.models.find(HashOfName(name));

@@ -26,26 +26,57 @@ struct AssetRequest {
     std::uint32_t tick = 0;
 };
 
+// What the game streams of one kind that is not a model: animation dictionaries by name,
+// particle assets by name hash. Only names the game has (`known`; AddKnownModels lists them)
+// ever load, `loadFrames` after their first request, and not before `lateMs` of game time
+// for an asset the session made late.
+template <class Key>
+struct AssetShelf {
+    std::set<Key> known;
+    // Kept whether or not the game has the asset at the time: the game keeps a request
+    // pending until its asset arrives. A later request keeps the first one's frame.
+    std::map<Key, AssetRequest> requests;
+    // Since which frame an asset the session made loadable again can load: a request pending
+    // from before loads `loadFrames` after that.
+    std::map<Key, int> backSince;
+    std::map<Key, std::uint32_t> lateMs;
+    int loadFrames = 2;
+
+    void Request(const Key& key, int frame, std::uint32_t tick) {
+        requests.emplace(key, AssetRequest{frame, tick});
+    }
+    bool Loaded(const Key& key, int frame, std::uint32_t tick) const {
+        const auto request = requests.find(key);
+        if (known.count(key) == 0 || request == requests.end()) {
+            return false;
+        }
+        const auto back = backSince.find(key);
+        const int from = back != backSince.end() && back->second > request->second.frame
+                             ? back->second
+                             : request->second.frame;
+        const auto late = lateMs.find(key);
+        return frame - from >= loadFrames &&
+               tick - request->second.tick >= (late != lateMs.end() ? late->second : 0);
+    }
+    // Never loads from now on, forgetting a request already made (the game dropping what it
+    // streamed); or loads again, `loadFrames` from now for a request still pending. Either
+    // way no longer late.
+    void SetNeverLoads(const Key& key, bool never, int frame) {
+        if (never) {
+            known.erase(key);
+            requests.erase(key);
+        } else if (known.insert(key).second) {
+            backSince[key] = frame;
+        }
+        lateMs.erase(key);
+    }
+};
+
 struct Streaming {
     std::map<std::uint32_t, ModelState> models;
     int modelLoadFrames = 3;
-    // Animation dictionaries by name and particle assets by name hash that the game has
-    // (AddKnownModels lists them), and of those the ones requested, each with the frame of
-    // its first request: it loads its kind's number of frames later. A name the game does
-    // not have is never loaded, as with models.
-    std::set<std::string> knownAnimDictionaries;
-    std::set<std::uint32_t> knownParticleAssets;
-    std::map<std::string, AssetRequest> animDictionaries;
-    std::map<std::uint32_t, AssetRequest> particleAssets;
-    int animDictionaryLoadFrames = 2;
-    int particleAssetLoadFrames = 2;
-    // Since which frame an asset the session made loadable again can load: a request pending
-    // from before loads its kind's number of frames after that.
-    std::map<std::string, int> animDictionariesBack;
-    std::map<std::uint32_t, int> particleAssetsBack;
-    // Assets that arrive this much game time after their first request.
-    std::map<std::string, std::uint32_t> lateAnimDictionaries;
-    std::map<std::uint32_t, std::uint32_t> lateParticleAssets;
+    AssetShelf<std::string> animDictionaries;
+    AssetShelf<std::uint32_t> particleAssets;
 };
 
 enum class AssetKind { AnimDictionary, ParticleAsset, Model };

@@ -175,8 +175,8 @@ class RemovalDuringAWait : public Seat, public ::testing::WithParamInterface<con
 
 TEST_P(RemovalDuringAWait, StillShowsThePlayerAndTheNextVehicleStarts) {
     const std::string slowed = GetParam();
-    int& loadFrames = slowed == "Animation" ? World().streaming.animDictionaryLoadFrames
-                                            : World().streaming.particleAssetLoadFrames;
+    int& loadFrames = slowed == "Animation" ? World().streaming.animDictionaries.loadFrames
+                                            : World().streaming.particleAssets.loadFrames;
     loadFrames = 60;
     Spawn(kCarRow, "Rig");
     ASSERT_FALSE(Player().visible);

@@ -772,8 +772,8 @@ TEST_P(LateAssets, ArriveWhenTheyComeNotAtTheLimit) {
     // From the plug-in's request of the asset.
     const standin::Streaming& streaming = session->world().streaming;
     const std::uint32_t requestedAt =
-        late.smoke ? streaming.particleAssets.at(standin::HashOfName("core")).tick
-                   : streaming.animDictionaries.at(kDriverDictionary).tick;
+        late.smoke ? streaming.particleAssets.requests.at(standin::HashOfName("core")).tick
+                   : streaming.animDictionaries.requests.at(kDriverDictionary).tick;
     const std::uint32_t tookMs = session->world().tick - requestedAt;
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_GE(tookMs, late.arrivesMs);
@@ -927,15 +927,15 @@ TEST_F(CarEvents, SpawnAgainDuringTheStartClipGivesTheNewCarItsOwnStart) {
 TEST_F(CarEvents, DeleteAroundTheFrameTheSmokeArrivesLeavesTheEngineSilent) {
     constexpr int kLoadFrames = 40;
     auto& streaming = session->world().streaming;
-    streaming.particleAssetLoadFrames = kLoadFrames;
+    streaming.particleAssets.loadFrames = kLoadFrames;
     const std::uint32_t core = standin::HashOfName("core");
     for (int k = -3; k <= 3; ++k) {
         SCOPED_TRACE(k);
         Play("stream never ptfx core\nstream normal ptfx core");  // asked for afresh
         SpawnFromMenu(kCar.row, kCar.name, 600);
-        FramesUntil([&] { return streaming.particleAssets.count(core) != 0; }, 200,
+        FramesUntil([&] { return streaming.particleAssets.requests.count(core) != 0; }, 200,
                     "the smoke asked for");
-        const int arrives = streaming.particleAssets[core].frame + kLoadFrames;
+        const int arrives = streaming.particleAssets.requests[core].frame + kLoadFrames;
         MoveTo("Delete Vehicle");
         const int pressAt = arrives + k - 1;
         ASSERT_LT(session->world().frame, pressAt);
