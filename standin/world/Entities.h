@@ -185,7 +185,8 @@ struct Entities {
     std::int32_t playerPed = 0;
     std::vector<Explosion> explosions;
     std::vector<LineTest> lineTests;
-    // Warp tasks given and not yet taken up, and those the game refused (world/Seats.h).
+    // Tasks with a vehicle not yet done (a script's warps, the game's own enter and exit on F),
+    // and the warps the game refused (world/Seats.h).
     std::vector<WarpTask> warpTasks;
     std::vector<RefusedWarp> refusedWarps;
     std::vector<RefusedDelete> refusedDeletes;
