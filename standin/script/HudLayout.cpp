@@ -143,8 +143,7 @@ std::vector<HudPaint> PaintLook(const std::vector<LookLayer>& layers, const Spri
     return out;
 }
 
-std::string Attribute(const std::string& markup, const std::string& name) {
-    const std::regex pattern(name + "='([^']*)'");
+std::string Attribute(const std::string& markup, const std::regex& pattern) {
     std::smatch match;
     return std::regex_search(markup, match, pattern) ? match[1].str() : "";
 }
@@ -159,9 +158,11 @@ struct TextLook {
     std::string face;
 };
 TextLook ReadTextLook(const TextDraw& text) {
-    return {Attribute(text.markup, "ALIGN"), std::atof(Attribute(text.markup, "SIZE").c_str()),
-            std::atof(Attribute(text.markup, "RIGHTMARGIN").c_str()),
-            Attribute(text.markup, "FACE")};
+    // Made once: the playground lays out every text of every frame.
+    static const std::regex align("ALIGN='([^']*)'"), size("SIZE='([^']*)'"),
+        margin("RIGHTMARGIN='([^']*)'"), face("FACE='([^']*)'");
+    return {Attribute(text.markup, align), std::atof(Attribute(text.markup, size).c_str()),
+            std::atof(Attribute(text.markup, margin).c_str()), Attribute(text.markup, face)};
 }
 
 // The game wraps a text at its box's width. The stand-in has none of the game's font
