@@ -578,6 +578,17 @@ async function workshop(page, work, screenshots) {
     console.log(`test-playground: a typed number to the vehicle standing again took ${typedMs.toFixed(0)} ms`);
     const afterTyping = await page.evaluate(() => window.playground.configText);
 
+    // The change is not saved yet: Save says so, and Reload asks before it throws the change
+    // away; declined, the page keeps the text and its load.
+    const loadsBeforeReload = await page.evaluate(() => window.playground.loads);
+    let asked = null;
+    page.once('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+    await page.click('#reload');
+    await waitFrames(page, 3);
+    check((await page.innerText('#save')) === 'Save*' && asked !== null && asked.includes('not saved') &&
+        await page.evaluate(() => window.playground.configText) === afterTyping && await page.evaluate(() => window.playground.loads) === loadsBeforeReload,
+        `with a change not saved, Save is marked and Reload asks first, keeping the change when declined (asked: ${asked})`);
+
     // A drag of the move handle's x arrow moves the number.
     const handleAxis = await handleOnScreen(page);
     const dir = [handleAxis.x[0] - handleAxis.centre[0], handleAxis.x[1] - handleAxis.centre[1]];
