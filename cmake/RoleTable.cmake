@@ -31,8 +31,28 @@ function(addon_role_table json header)
         string(APPEND keys "\"${key}\", ")
       endforeach()
     endif()
+    # The 3D viewer's shape for the role, its size numbers and the axis it turns about or lies
+    # along, which the vehicle pictures draw parts at.
+    string(JSON shape GET "${text}" roles ${index} viewer shape)
+    string(JSON size_count LENGTH "${text}" roles ${index} viewer size)
+    if(size_count LESS 1 OR size_count GREATER 3)
+      message(FATAL_ERROR "${json}: role ${name}: the viewer's size has 1 to 3 numbers")
+    endif()
+    math(EXPR last_size "${size_count} - 1")
+    set(size "")
+    foreach(size_index RANGE ${last_size})
+      string(JSON number GET "${text}" roles ${index} viewer size ${size_index})
+      string(APPEND size "${number}, ")
+    endforeach()
+    string(JSON axis ERROR_VARIABLE no_spin GET "${text}" roles ${index} viewer spin)
+    if(no_spin)
+      string(JSON axis ERROR_VARIABLE no_axis GET "${text}" roles ${index} viewer axis)
+      if(no_axis)
+        set(axis z)
+      endif()
+    endif()
     string(APPEND enumerators "    ${enumerator},\n")
-    string(APPEND rows "    {Role::${enumerator}, \"${name}\", \"${colour}\", {${keys}nullptr}},\n")
+    string(APPEND rows "    {Role::${enumerator}, \"${name}\", \"${colour}\", {${keys}nullptr}, \"${shape}\", {${size}}, '${axis}'},\n")
   endforeach()
   file(CONFIGURE OUTPUT ${header} CONTENT [==[
 // Written by CMake from standin/script/roles.json (cmake/RoleTable.cmake): edit that list.
@@ -49,6 +69,11 @@ struct RoleRow {
     const char* pictureColour;  // in the vehicle pictures
     // The words of an entry's offsets keys that place parts of this role, null-ended.
     const char* offsetKeys[4];
+    // As the 3D viewer draws it: its shape ("box", "wheel", "blades", ...), the shape's size
+    // numbers (the rest 0), and the axis a wheel or blades turn about or a cylinder lies along.
+    const char* viewerShape;
+    double viewerSize[3];
+    char viewerAxis;
 };
 
 // In the list's order.

@@ -14,10 +14,9 @@ import json
 import math
 import sys
 
-import matplotlib
-
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+# plot_output picks matplotlib's backend, so it comes before pyplot.
+from plot_output import save
+import matplotlib.pyplot as plt
 
 
 def read_log(path, labels):
@@ -85,12 +84,7 @@ def main(argv):
     log, svg, labels = argv[1], argv[2], argv[3:]
     tracks, explosions = read_log(log, labels)
     figure = draw(tracks, explosions, labels)
-    figure.savefig(svg)
-    written = [svg]
-    if svg.endswith(".svg"):
-        png = svg[:-4] + ".png"
-        figure.savefig(png, dpi=100)
-        written.append(png)
+    written = save(figure, svg)
     for label in labels:
         if label != "-" and label not in tracks:
             print(f"plot-drives: no vehicle for {label} in {log}", file=sys.stderr)

@@ -9,10 +9,9 @@ beside it: each looping voice a step line, its highest frequency ratio dashed.
 import json
 import sys
 
-import matplotlib
-
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+# plot_output picks matplotlib's backend, so it comes before pyplot.
+from plot_output import save
+import matplotlib.pyplot as plt
 
 
 def steps_until(points, end):
@@ -55,12 +54,7 @@ def main(argv):
     with open(argv[1], encoding="utf-8") as source:
         steps = json.load(source)
     figure = draw(steps)
-    figure.savefig(argv[2])
-    written = [argv[2]]
-    if argv[2].endswith(".svg"):
-        png = argv[2][:-4] + ".png"
-        figure.savefig(png, dpi=100)
-        written.append(png)
+    written = save(figure, argv[2])
     print("plot-engine-sound: wrote " + " and ".join(written))
     return 0
 

@@ -20,9 +20,14 @@ using nlohmann::json;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A look's layer as the table gives it, in fractions of the sprite.
+// A look's layer as the table gives it, read once: its place in fractions of the sprite (the
+// rectangle's left, top, right and bottom, or a shape's points) and its colours before the
+// sprite's tint. A frame only places and tints it.
 struct LookLayer {
-    json row;
+    HudPaint paint;
+    double rect[4] = {};
+    std::vector<std::pair<double, double>> points;
+    double gradientAlpha = 1;  // the layer's alpha, over each stop's own
 };
 
 Rgba ParseColour(const std::string& hex, double alpha) {
@@ -40,74 +45,97 @@ Rgba Tinted(const Rgba& colour, const SpriteDraw& s) {
             colour.a * s.a / 255.0};
 }
 
-const std::map<std::string, json>& Looks() {
-    static const std::map<std::string, json> looks = [] {
-        std::map<std::string, json> table;
+LookLayer ReadLayer(const json& layer) {
+    const double alpha = layer.value("alpha", 1.0);
+    LookLayer out;
+    HudPaint& paint = out.paint;
+    if (layer.contains("rect")) {
+        const auto r = layer.at("rect").get<std::vector<double>>();
+        for (int i = 0; i < 4; ++i) {
+            out.rect[i] = r.at(i);
+        }
+        if (layer.contains("gradient")) {
+            paint.kind = HudPaint::Kind::Gradient;
+            const json& g = layer.at("gradient");
+            paint.alongX = g.at("along") == "x";
+            for (const json& stop : g.at("stops")) {
+                paint.stops.push_back(
+                    {stop.at(0).get<double>(),
+                     ParseColour(stop.at(1), stop.size() > 2 ? stop.at(2).get<double>() : 1.0)});
+            }
+            out.gradientAlpha = alpha;
+        } else if (layer.contains("outline")) {
+            paint.kind = HudPaint::Kind::Outline;
+            paint.colour = ParseColour(layer.at("outline"), alpha);
+            paint.lineWidth = layer.value("width", 1.0);
+        } else {
+            paint.colour = ParseColour(layer.at("fill"), alpha);
+        }
+        return out;
+    }
+    paint.kind = HudPaint::Kind::Shape;
+    if (layer.contains("ellipse")) {
+        const auto e = layer.at("ellipse").get<std::vector<double>>();
+        for (int i = 0; i < 32; ++i) {
+            const double t = 2 * kPi * i / 32;
+            out.points.emplace_back(e.at(0) + e.at(2) * std::cos(t),
+                                    e.at(1) + e.at(3) * std::sin(t));
+        }
+        paint.closed = true;
+    } else {
+        for (const json& p : layer.at("points")) {
+            out.points.emplace_back(p.at(0).get<double>(), p.at(1).get<double>());
+        }
+        paint.closed = layer.value("closed", false);
+    }
+    if (layer.contains("fill")) {
+        paint.fill = ParseColour(layer.at("fill"), alpha);
+    }
+    if (layer.contains("stroke")) {
+        paint.stroke = ParseColour(layer.at("stroke"), alpha);
+        paint.lineWidth = layer.value("width", 1.0);
+    }
+    return out;
+}
+
+const std::map<std::string, std::vector<LookLayer>>& Looks() {
+    static const std::map<std::string, std::vector<LookLayer>> looks = [] {
+        std::map<std::string, std::vector<LookLayer>> table;
         const json document = json::parse(kTextureLooksJson);
         for (const json& row : document.at("textures")) {
-            table[row.at("dictionary").get<std::string>() + "/" +
-                  row.at("texture").get<std::string>()] = row.at("paint");
+            std::vector<LookLayer>& layers = table[row.at("dictionary").get<std::string>() + "/" +
+                                                   row.at("texture").get<std::string>()];
+            for (const json& layer : row.at("paint")) {
+                layers.push_back(ReadLayer(layer));
+            }
         }
         return table;
     }();
     return looks;
 }
 
-std::vector<HudPaint> PaintLook(const json& layers, const SpriteDraw& s, double left, double top,
-                                double w, double h) {
+std::vector<HudPaint> PaintLook(const std::vector<LookLayer>& layers, const SpriteDraw& s,
+                                double left, double top, double w, double h) {
     std::vector<HudPaint> out;
     auto px = [&](double fx) { return left + fx * w; };
     auto py = [&](double fy) { return top + fy * h; };
-    for (const json& layer : layers) {
-        const double alpha = layer.value("alpha", 1.0);
-        HudPaint paint;
-        if (layer.contains("rect")) {
-            const auto r = layer.at("rect").get<std::vector<double>>();
-            paint.x = px(r.at(0));
-            paint.y = py(r.at(1));
-            paint.width = px(r.at(2)) - paint.x;
-            paint.height = py(r.at(3)) - paint.y;
-            if (layer.contains("gradient")) {
-                paint.kind = HudPaint::Kind::Gradient;
-                const json& g = layer.at("gradient");
-                paint.alongX = g.at("along") == "x";
-                for (const json& stop : g.at("stops")) {
-                    paint.stops.push_back(
-                        {stop.at(0).get<double>(),
-                         Tinted(ParseColour(stop.at(1),
-                                            stop.size() > 2 ? stop.at(2).get<double>() : 1.0),
-                                s)});
-                    paint.stops.back().colour.a *= alpha;
-                }
-            } else if (layer.contains("outline")) {
-                paint.kind = HudPaint::Kind::Outline;
-                paint.colour = Tinted(ParseColour(layer.at("outline"), alpha), s);
-                paint.lineWidth = layer.value("width", 1.0);
-            } else {
-                paint.colour = Tinted(ParseColour(layer.at("fill"), alpha), s);
+    for (const LookLayer& layer : layers) {
+        HudPaint paint = layer.paint;
+        if (paint.kind == HudPaint::Kind::Shape) {
+            for (const auto& [fx, fy] : layer.points) {
+                paint.points.emplace_back(px(fx), py(fy));
             }
+            paint.fill = Tinted(paint.fill, s);
+            paint.stroke = Tinted(paint.stroke, s);
         } else {
-            paint.kind = HudPaint::Kind::Shape;
-            if (layer.contains("ellipse")) {
-                const auto e = layer.at("ellipse").get<std::vector<double>>();
-                for (int i = 0; i < 32; ++i) {
-                    const double t = 2 * kPi * i / 32;
-                    paint.points.emplace_back(px(e.at(0) + e.at(2) * std::cos(t)),
-                                              py(e.at(1) + e.at(3) * std::sin(t)));
-                }
-                paint.closed = true;
-            } else {
-                for (const json& p : layer.at("points")) {
-                    paint.points.emplace_back(px(p.at(0)), py(p.at(1)));
-                }
-                paint.closed = layer.value("closed", false);
-            }
-            if (layer.contains("fill")) {
-                paint.fill = Tinted(ParseColour(layer.at("fill"), alpha), s);
-            }
-            if (layer.contains("stroke")) {
-                paint.stroke = Tinted(ParseColour(layer.at("stroke"), alpha), s);
-                paint.lineWidth = layer.value("width", 1.0);
+            paint.x = px(layer.rect[0]);
+            paint.y = py(layer.rect[1]);
+            paint.width = px(layer.rect[2]) - paint.x;
+            paint.height = py(layer.rect[3]) - paint.y;
+            paint.colour = Tinted(paint.colour, s);
+            for (GradientStop& stop : paint.stops) {
+                stop.colour = Tinted(stop.colour, s);
+                stop.colour.a *= layer.gradientAlpha;
             }
         }
         out.push_back(std::move(paint));
@@ -115,19 +143,26 @@ std::vector<HudPaint> PaintLook(const json& layers, const SpriteDraw& s, double 
     return out;
 }
 
-std::string Attribute(const std::string& markup, const std::string& name) {
-    const std::regex pattern(name + "='([^']*)'");
+std::string Attribute(const std::string& markup, const std::regex& pattern) {
     std::smatch match;
     return std::regex_search(markup, match, pattern) ? match[1].str() : "";
 }
 
-std::string MarkupBody(const std::string& markup) {
-    const std::size_t start = markup.find("~s~");
-    const std::size_t end = markup.rfind("</FONT>");
-    if (start == std::string::npos || end == std::string::npos || end < start + 3) {
-        return markup;
-    }
-    return markup.substr(start + 3, end - start - 3);
+// How the game lays out a drawn text, read from its markup: alignment ("Center", "Right" or
+// empty for left), font size in pixels, right margin and font face. Its words are
+// ReadableText's.
+struct TextLook {
+    std::string align;
+    double size = 0;
+    double rightMargin = 0;
+    std::string face;
+};
+TextLook ReadTextLook(const TextDraw& text) {
+    // Made once: the playground lays out every text of every frame.
+    static const std::regex align("ALIGN='([^']*)'"), size("SIZE='([^']*)'"),
+        margin("RIGHTMARGIN='([^']*)'"), face("FACE='([^']*)'");
+    return {Attribute(text.markup, align), std::atof(Attribute(text.markup, size).c_str()),
+            std::atof(Attribute(text.markup, margin).c_str()), Attribute(text.markup, face)};
 }
 
 // The game wraps a text at its box's width. The stand-in has none of the game's font
@@ -177,20 +212,6 @@ json ColourJson(const Rgba& c) {
 }
 
 }  // namespace
-
-TextLook ReadTextLook(const TextDraw& text) {
-    return {Attribute(text.markup, "ALIGN"), std::atof(Attribute(text.markup, "SIZE").c_str()),
-            std::atof(Attribute(text.markup, "RIGHTMARGIN").c_str()),
-            Attribute(text.markup, "FACE"), MarkupBody(text.markup)};
-}
-
-std::vector<std::string> TexturesWithLooks() {
-    std::vector<std::string> names;
-    for (const auto& [name, look] : Looks()) {
-        names.push_back(name);
-    }
-    return names;
-}
 
 HudLayout LayOutHud(const World& world) {
     return LayOutHud(world.hud, world.screen.width, world.screen.height);

@@ -15,7 +15,6 @@ namespace standin {
 
 struct World;
 struct Hud;
-struct TextDraw;
 
 struct Rgba {
     double r = 0, g = 0, b = 0;
@@ -65,17 +64,6 @@ struct HudLayout {
     std::set<std::string> unknownTextures;
 };
 
-// How the game lays out a drawn text, read from its markup: alignment ("Center", "Right" or
-// empty for left), font size in pixels, right margin, font face and the text itself.
-struct TextLook {
-    std::string align;
-    double size = 0;
-    double rightMargin = 0;
-    std::string face;
-    std::string body;
-};
-TextLook ReadTextLook(const TextDraw& text);
-
 // The last complete frame's HUD on a screen of the world's size.
 HudLayout LayOutHud(const World& world);
 HudLayout LayOutHud(const Hud& hud, double width, double height);
@@ -85,8 +73,5 @@ nlohmann::json HudLayoutJson(const HudLayout& layout);
 
 // The layout as SVG, over the given background (empty: none, transparent).
 std::string HudLayoutSvg(const HudLayout& layout, const std::string& background);
-
-// The looks table's textures, "dictionary/texture" each: a test reads it.
-std::vector<std::string> TexturesWithLooks();
 
 }  // namespace standin

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "script/Roles.h"
-#include "script/RolesJson.h"
 #include "world/Transform.h"
 #include "world/World.h"
 
@@ -38,61 +37,46 @@ std::string ModelLabel(const World& world, std::uint32_t model) {
 }
 
 // A role's nominal size as the 3D viewer draws it (roles.json's "viewer" shape and size), as
-// half extents along the base vehicle's axes, and whether a view sees it round.
-const nlohmann::json& ViewerLook(const std::string& role) {
-    static const nlohmann::json looks = [] {
-        nlohmann::json byRole = nlohmann::json::object();
-        const nlohmann::json document = nlohmann::json::parse(kRolesJson);
-        for (const nlohmann::json& row : document.at("roles")) {
-            byRole[row.at("role").get<std::string>()] = row.at("viewer");
-        }
-        return byRole;
-    }();
-    return looks.at(role);
+// half extents along the base vehicle's axes.
+int AxisIndex(char axis) {
+    return axis == 'x' ? 0 : axis == 'y' ? 1 : 2;
 }
 
-int AxisIndex(const std::string& axis) {
-    return axis == "x" ? 0 : axis == "y" ? 1 : 2;
-}
-
-glm::dvec3 HalfSize(const std::string& role) {
-    const nlohmann::json& look = ViewerLook(role);
-    const std::string shape = look.at("shape");
-    const auto size = look.at("size").get<std::vector<double>>();
+glm::dvec3 HalfSize(Role role) {
+    const RoleRow& row = RoleOf(role);
+    const std::string shape = row.viewerShape;
+    const double* size = row.viewerSize;
     glm::dvec3 half(0.2);
     if (shape == "box" || shape == "hull" || shape == "turret") {
-        half = glm::dvec3(size.at(0), size.at(1), size.at(2)) / 2.0;
+        half = glm::dvec3(size[0], size[1], size[2]) / 2.0;
     } else if (shape == "lamp") {
-        half = glm::dvec3(size.at(0));
+        half = glm::dvec3(size[0]);
     } else if (shape == "wheel" || shape == "cylinder") {
         // A wheel: radius and width about its axle; a cylinder: radius and length along its axis.
-        const int axis = AxisIndex(look.value("spin", look.value("axis", std::string("z"))));
-        half = glm::dvec3(size.at(0));
-        half[axis] = size.at(1) / 2;
+        half = glm::dvec3(size[0]);
+        half[AxisIndex(row.viewerAxis)] = size[1] / 2;
     } else if (shape == "blades") {
         // The disc the blades sweep, thin along the axis they turn about.
-        const int axis = AxisIndex(look.value("spin", std::string("z")));
-        half = glm::dvec3(size.at(0) / 2);
-        half[axis] = size.at(1) / 2;
+        half = glm::dvec3(size[0] / 2);
+        half[AxisIndex(row.viewerAxis)] = size[1] / 2;
     } else if (shape == "figure") {
-        half = glm::dvec3(size.at(0) / 2, size.at(0) / 2, size.at(1) / 2);
+        half = glm::dvec3(size[0] / 2, size[0] / 2, size[1] / 2);
     }
     return half;
 }
 
 // Round in a view where the part's turning axis (or, for a lamp, every axis) points at the
 // viewer: the top view looks along z, the side view along x.
-bool Round(const std::string& role, int view) {
-    const nlohmann::json& look = ViewerLook(role);
-    const std::string shape = look.at("shape");
+bool Round(Role role, int view) {
+    const RoleRow& row = RoleOf(role);
+    const std::string shape = row.viewerShape;
     if (shape == "lamp") {
         return true;
     }
     if (shape != "wheel" && shape != "cylinder" && shape != "blades") {
         return false;
     }
-    const std::string axis = look.value("spin", look.value("axis", std::string("z")));
-    return axis == (view == 0 ? "z" : "x");
+    return row.viewerAxis == (view == 0 ? 'z' : 'x');
 }
 
 }  // namespace
@@ -142,7 +126,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
     std::vector<glm::dvec3> local, half;
     for (const Part& part : parts) {
         local.push_back(glm::transpose(pose.rotation) * (ToGlm(part.at) - pose.position));
-        half.push_back(HalfSize(RoleName(part.role)));
+        half.push_back(HalfSize(part.role));
     }
     double extent = 2.0;
     for (std::size_t i = 0; i < local.size(); ++i) {
@@ -239,7 +223,7 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
             const auto [x, y] = at(local[i]);
             const auto [hx, hy] = across(half[i]);
             const std::string role = RoleName(parts[i].role);
-            const bool round = Round(role, view);
+            const bool round = Round(parts[i].role, view);
             const bool ghost = parts[i].role == Role::Base;
             svg << "<" << (round ? "ellipse" : "rect") << " class='part' data-role='" << role
                 << "' ";

@@ -109,6 +109,11 @@ const PAD_BUTTONS = [
 ];
 const PAD_STICK = [[1, -1, 'KeyW'], [1, 1, 'KeyS'], [0, -1, 'KeyA'], [0, 1, 'KeyD']];  // axis, direction, key
 const STICK_DEAD_ZONE = 0.5;
+// What each of the pad's inputs ('button:N', 'stick:AXIS:DIRECTION') holds, made once.
+const PAD_CONTROLS = new Map([['button:5', [MENU_PAD_FIRST]], ['button:15', [MENU_PAD_SECOND]]]);
+const padHolds = (input, code) => PAD_CONTROLS.set(input, [...(PAD_CONTROLS.get(input) || []), ...KEY_BY_CODE.get(code).controls]);
+for (const [button, code] of PAD_BUTTONS) padHolds(`button:${button}`, code);
+for (const [axis, direction, code] of PAD_STICK) padHolds(`stick:${axis}:${direction}`, code);
 // Each vehicle type's row in the table of what the keys do.
 const KIND_OF_TYPE = { car: 'ground', bike: 'ground', tank: 'tank', boat: 'boat', plane: 'plane', jet: 'plane', heli: 'heli', cargobob: 'cargobob', osprey: 'osprey' };
 const KIND_NAMES = { ground: 'a car or bike', tank: 'a tank', boat: 'a boat', plane: 'a plane or jet', heli: 'a helicopter', cargobob: 'a cargobob', osprey: 'an osprey' };
@@ -492,18 +497,7 @@ function readPad() {
             if ((pad.axes[axis] || 0) * direction > STICK_DEAD_ZONE) now.add(`stick:${axis}:${direction}`);
         }
     }
-    const controlsOf = (input) => {
-        const [kind, a, b] = input.split(':');
-        const controls = [];
-        if (kind === 'button') {
-            for (const [button, code] of PAD_BUTTONS) if (button === Number(a)) controls.push(...KEY_BY_CODE.get(code).controls);
-            if (Number(a) === 5) controls.push(MENU_PAD_FIRST);
-            if (Number(a) === 15) controls.push(MENU_PAD_SECOND);
-        } else {
-            for (const [axis, direction, code] of PAD_STICK) if (axis === Number(a) && direction === Number(b)) controls.push(...KEY_BY_CODE.get(code).controls);
-        }
-        return controls;
-    };
+    const controlsOf = (input) => PAD_CONTROLS.get(input) || [];
     for (const input of now) {
         if (padHeld.has(input)) continue;
         useKeyboard(false);
@@ -551,22 +545,28 @@ let carried = 0;
 let lastTime = null;
 const timing = { frames: 0, moduleMs: 0 };
 
+// Runs one frame of the module and keeps its answer; answers the rule of the game the plug-in
+// broke in it, if any, as the error to show.
+function advance(m) {
+    m._playground_frame();
+    const answer = JSON.parse(m.UTF8ToString(m._playground_result()));
+    if (!firstTick) firstTick = answer.world.tick;
+    lastAnswer = answer;
+    return answer.failures && answer.failures.length
+        ? new Error(`the stand-in caught the plug-in breaking a rule of the game: ${answer.failures.join('; ')}`) : null;
+}
+
 function runFrame() {
     guarded((m) => {
         const t0 = performance.now();
-        m._playground_frame();
-        const answer = JSON.parse(m.UTF8ToString(m._playground_result()));
+        const broken = advance(m);
         timing.moduleMs += performance.now() - t0;
         timing.frames += 1;
         playFrameAudio(m);
         pressedSinceFrame.clear();
         for (const control of releaseAfterFrame) setControl(control, false);
         releaseAfterFrame.clear();
-        if (answer.failures && answer.failures.length) {
-            trap(new Error(`the stand-in caught the plug-in breaking a rule of the game: ${answer.failures.join('; ')}`));
-        }
-        if (!firstTick) firstTick = answer.world.tick;
-        lastAnswer = answer;
+        if (broken) trap(broken);
     });
 }
 
@@ -1037,6 +1037,14 @@ function useText(text) {
     return loading;
 }
 
+// A file read afresh (picked, read again, the example): nothing edited, nothing to undo.
+function useFreshText(text) {
+    configText = savedText = text;
+    history.done.length = history.undone.length = 0;
+    updateEditButtons();
+    deselect();
+}
+
 async function undo() {
     const step = history.done.pop();
     if (!step) return;
@@ -1071,10 +1079,8 @@ function respawn(name) {
         .map(([n]) => n).sort(byteOrder).indexOf(name);
     guarded((m) => {
         const frame = () => {
-            m._playground_frame();
-            lastAnswer = JSON.parse(m.UTF8ToString(m._playground_result()));
-            if (lastAnswer.failures && lastAnswer.failures.length) throw new Error(`the stand-in caught the plug-in breaking a rule of the game: ${lastAnswer.failures.join('; ')}`);
-            if (!firstTick) firstTick = lastAnswer.world.tick;
+            const broken = advance(m);
+            if (broken) throw broken;
         };
         const frames = (n) => { for (let i = 0; i < n; ++i) frame(); };
         const tap = (control) => {
@@ -1138,11 +1144,8 @@ async function readPickedConfig() {
     if (!configHandle && !configFile) return true;
     try {
         const file = configHandle ? await configHandle.getFile() : configFile;
-        configText = savedText = await file.text();
+        useFreshText(await file.text());
         configName = configShownAs = file.name;
-        history.done.length = history.undone.length = 0;
-        updateEditButtons();
-        deselect();
         return true;
     } catch (error) {
         showProblems(`${configShownAs} cannot be read again`, [`${error.message} Pick the file again to load it as it is now.`]);
@@ -1181,28 +1184,23 @@ $('reload').addEventListener('click', async () => {
     if (configText !== savedText && !window.confirm('Reload reads the file as it is on disk: the changes not saved are lost. Reload?')) return;
     if (await readPickedConfig()) await start();
 });
-$('meshFiles').addEventListener('change', async (event) => {
-    const files = [...event.target.files];
-    event.target.value = '';
-    await readMeshes(files);
-});
+// Meshes picked as files or as a folder of them.
+for (const input of [$('meshFiles'), $('meshFolder')]) {
+    input.addEventListener('change', async () => {
+        const files = [...input.files];
+        input.value = '';
+        await readMeshes(files);
+    });
+}
 if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
-$('meshFolder').addEventListener('change', async (event) => {
-    const files = [...event.target.files];
-    event.target.value = '';
-    await readMeshes(files);
-});
 $('save').addEventListener('click', save);
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
 $('example').addEventListener('click', async () => {
     configFile = configHandle = null;
     configShownAs = 'vehicleconfig.json';
-    configText = savedText = exampleConfig;
     configName = 'vehicleconfig.json (the example)';
-    history.done.length = history.undone.length = 0;
-    updateEditButtons();
-    deselect();
+    useFreshText(exampleConfig);
     await start();
 });
 $('cameraMode').addEventListener('change', () => $('cameraMode').blur());

@@ -216,16 +216,17 @@ async function hudMatchesPicture(page, what) {
         `the page paints the HUD the picture shows for the same frame (${what}: ${result.differ} of ${result.covered} pixels differ, ${(share * 100).toFixed(2)}%)`);
 }
 
-// Picks a file as the author does, and waits for the fresh module's first frames.
-async function loadConfig(page, path) {
+// Does what makes the page load the plug-in afresh (a file picked, Reload, the example), and
+// waits for the fresh module's first frames.
+async function freshLoad(page, action) {
     const before = await page.evaluate(() => window.playground.loads);
-    await page.setInputFiles('#configFile', path);
-    await waitForLoad(page, before);
-}
-async function waitForLoad(page, before) {
+    await action();
     await page.waitForFunction((n) => window.playground.loads > n && window.playground.running &&
         (window.playground.answer?.world.frame ?? 0) > 2, before, { timeout: 30000 });
 }
+// Picks a file as the author does.
+const loadConfig = (page, path) => freshLoad(page, () => page.setInputFiles('#configFile', path));
+const loadExample = (page) => freshLoad(page, () => page.click('#example'));
 
 async function spawnFirstCar(page) {
     await press(page, 'F7');
@@ -335,9 +336,7 @@ async function trapAndReload(page, work) {
     await press(page, 'Backspace');
     const back = await hudTexts(page);
     check(!back.some((t) => t.includes('Edited Roadster')) && back.includes('Choose a vehicle type'), `Backspace goes back a page, to the vehicle types (${back.join(', ')})`);
-    const before = await page.evaluate(() => window.playground.loads);
-    await page.click('#reload');
-    await waitForLoad(page, before);
+    await freshLoad(page, () => page.click('#reload'));
     check(!(await hudTexts(page)).includes('ADDON VEHICLES'), 'Reload starts the plug-in afresh (its menu closed again)');
 
     // A file opened through the browser's file handle (the picker itself cannot be driven
@@ -347,13 +346,9 @@ async function trapAndReload(page, work) {
         window.testConfigText = text;
         window.showOpenFilePicker = async () => [{ getFile: async () => new File([window.testConfigText], 'vehicleconfig.json') }];
     }, edited);
-    let loads = await page.evaluate(() => window.playground.loads);
-    await page.click('#configLabel');
-    await waitForLoad(page, loads);
+    await freshLoad(page, () => page.click('#configLabel'));
     await page.evaluate((text) => { window.testConfigText = text; }, edited.replace('"Edited Roadster"', '"Edited Twice"'));
-    loads = await page.evaluate(() => window.playground.loads);
-    await page.click('#reload');
-    await waitForLoad(page, loads);
+    await freshLoad(page, () => page.click('#reload'));
     await press(page, 'F7');
     await press(page, 'Enter');
     await press(page, 'Enter');
@@ -367,9 +362,7 @@ async function engineSound(page, work) {
     check(heardBefore.samples === 0, 'without sound files the page plays nothing');
     const folder = join(work, 'Kettlecoach');
     execFileSync('python3', [join(root, 'scripts', 'make-sounds.py'), folder]);
-    const before = await page.evaluate(() => window.playground.loads);
-    await page.setInputFiles('#soundFiles', ['idle', 'start', 'stop'].map((clip) => join(folder, `vintage${clip}.wav`)));
-    await waitForLoad(page, before);
+    await freshLoad(page, () => page.setInputFiles('#soundFiles', ['idle', 'start', 'stop'].map((clip) => join(folder, `vintage${clip}.wav`))));
     await spawnFirstCar(page);
     await page.keyboard.down('KeyW');
     await waitFrames(page, 60);
@@ -441,11 +434,35 @@ function placed(entity, [x, y, z]) {
 const worldEntity = (page, handle) => page.evaluate((h) => window.playground.answer.world.entities.find((e) => e.handle === h), handle);
 const entityByRole = (page, role, x) => page.evaluate(([r, px]) => window.playground.answer.world.entities
     .filter((e) => e.role === r).sort((a, b) => Math.abs((a.offset?.[0] ?? 0) - px) - Math.abs((b.offset?.[0] ?? 0) - px))[0], [role, x]);
-async function waitForEdit(page, before) {
+const selectedEntity = async (page) => worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+// Does what makes an edit (a number typed, a handle dragged, Undo), and waits for the vehicle
+// to stand again in the fresh load it makes.
+async function edit(page, action) {
+    const before = await page.evaluate(() => window.playground.edits.count);
+    await action();
     await page.waitForFunction((n) => window.playground.edits.count > n && !window.playground.edits.busy && window.playground.running, before, { timeout: 30000 });
     await waitFrames(page, 2);
 }
-const editCount = (page) => page.evaluate(() => window.playground.edits.count);
+const typeNumber = (page, field, value) => edit(page, async () => {
+    await page.fill(`#part-${field}`, value);
+    await page.press(`#part-${field}`, 'Enter');
+});
+// Clicks a part where the view draws it, as the author does; answers the key the page names.
+async function clickPart(page, handle) {
+    const at = await page.evaluate((h) => window.playground.view.entity(h).screen, handle);
+    await page.mouse.click(at[0], at[1]);
+    await waitFrames(page, 2);
+    return page.locator('#partKey').innerText().catch(() => '');
+}
+// Where the selected part's handle stands on the page, and where its x axis's first metre ends.
+const handleOnScreen = (page) => page.evaluate(() => {
+    const p = window.playground;
+    const object = p.transform.object;
+    const rect = p.view.renderer.domElement.getBoundingClientRect();
+    const toScreen = (v) => { const s = v.clone().project(p.view.camera); return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height]; };
+    const axis = new object.position.constructor(1, 0, 0).applyQuaternion(object.quaternion);
+    return { centre: toScreen(object.position), x: toScreen(object.position.clone().add(axis)) };
+});
 // Where the two texts part: the bytes between the same start and the same end.
 function difference(a, b) {
     let start = 0;
@@ -492,9 +509,7 @@ async function workshop(page, work, screenshots) {
             },
         }];
     }, original);
-    let loads = await page.evaluate(() => window.playground.loads);
-    await page.click('#configLabel');
-    await waitForLoad(page, loads);
+    await freshLoad(page, () => page.click('#configLabel'));
     await page.selectOption('#cameraMode', 'orbit');
     await spawnFromMenu(page, 0);
 
@@ -538,11 +553,7 @@ async function workshop(page, work, screenshots) {
     await waitFrames(page, 3);
 
     // A part clicked: the front right wheel, frontWheelOffsets[1] of the file.
-    const wheel = await entityByRole(page, 'wheel', 0.82);
-    const at = await page.evaluate((h) => window.playground.view.entity(h).screen, wheel.handle);
-    await page.mouse.click(at[0], at[1]);
-    await waitFrames(page, 2);
-    const partKey = await page.locator('#partKey').innerText().catch(() => '');
+    const partKey = await clickPart(page, (await entityByRole(page, 'wheel', 0.82)).handle);
     check(partKey.includes('frontWheelOffsets[1]') && await page.inputValue('#part-x') === '0.82',
         `clicking a wheel names the key and element that place it, with its numbers (${partKey}, x ${await page.inputValue('#part-x').catch(() => '?')})`);
     if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-workshop.png') });
@@ -552,12 +563,8 @@ async function workshop(page, work, screenshots) {
         const v = window.playground.view;
         return v.camera.position.clone().sub(v.focus.position).toArray();
     });
-    let edits = await editCount(page);
-    await page.fill('#part-x', '1.05');
-    await page.press('#part-x', 'Enter');
-    await waitForEdit(page, edits);
-    const typed = await page.evaluate(() => window.playground.selection.handle);
-    const moved = await worldEntity(page, typed);
+    await typeNumber(page, 'x', '1.05');
+    const moved = await selectedEntity(page);
     const cameraAfter = await page.evaluate(() => {
         const v = window.playground.view;
         return v.camera.position.clone().sub(v.focus.position).toArray();
@@ -571,40 +578,42 @@ async function workshop(page, work, screenshots) {
     console.log(`test-playground: a typed number to the vehicle standing again took ${typedMs.toFixed(0)} ms`);
     const afterTyping = await page.evaluate(() => window.playground.configText);
 
+    // The change is not saved yet: Save says so, and Reload asks before it throws the change
+    // away; declined, the page keeps the text and its load.
+    const loadsBeforeReload = await page.evaluate(() => window.playground.loads);
+    let asked = null;
+    page.once('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+    await page.click('#reload');
+    await waitFrames(page, 3);
+    check((await page.innerText('#save')) === 'Save*' && asked !== null && asked.includes('not saved') &&
+        await page.evaluate(() => window.playground.configText) === afterTyping && await page.evaluate(() => window.playground.loads) === loadsBeforeReload,
+        `with a change not saved, Save is marked and Reload asks first, keeping the change when declined (asked: ${asked})`);
+
     // A drag of the move handle's x arrow moves the number.
-    const handleAxis = await page.evaluate(() => {
-        const p = window.playground;
-        const object = p.transform.object;
-        const rect = p.view.renderer.domElement.getBoundingClientRect();
-        const toScreen = (v) => { const s = v.clone().project(p.view.camera); return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height]; };
-        const axis = new object.position.constructor(1, 0, 0).applyQuaternion(object.quaternion);
-        return { from: toScreen(object.position), x: toScreen(object.position.clone().add(axis)) };
-    });
-    const dir = [handleAxis.x[0] - handleAxis.from[0], handleAxis.x[1] - handleAxis.from[1]];
+    const handleAxis = await handleOnScreen(page);
+    const dir = [handleAxis.x[0] - handleAxis.centre[0], handleAxis.x[1] - handleAxis.centre[1]];
     const len = Math.hypot(...dir);
     const unit = dir.map((d) => d / len);
     let grip = null;
     for (let s = 6; s < 200 && !grip; s += 3) {
-        const p = [handleAxis.from[0] + unit[0] * s, handleAxis.from[1] + unit[1] * s];
+        const p = [handleAxis.centre[0] + unit[0] * s, handleAxis.centre[1] + unit[1] * s];
         await page.mouse.move(p[0], p[1]);
         if (await page.evaluate(() => window.playground.transform.axis) === 'X') grip = p;
     }
     check(grip !== null, 'the move handle\'s x arrow is found on the selected part');
     if (grip) {
-        edits = await editCount(page);
-        await page.mouse.down();
-        for (let k = 1; k <= 6; ++k) await page.mouse.move(grip[0] + unit[0] * 10 * k, grip[1] + unit[1] * 10 * k);
-        await page.mouse.up();
-        await waitForEdit(page, edits);
+        await edit(page, async () => {
+            await page.mouse.down();
+            for (let k = 1; k <= 6; ++k) await page.mouse.move(grip[0] + unit[0] * 10 * k, grip[1] + unit[1] * 10 * k);
+            await page.mouse.up();
+        });
         const dragged = Number(await page.inputValue('#part-x'));
-        const world = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+        const world = await selectedEntity(page);
         check(dragged > 1.1 && Math.abs(world.offset[0] - dragged) < 1e-3 && Math.abs(world.offset[1] - 1.35) < 1e-3,
             `dragging the x arrow outwards moves the number (${dragged}) and the wheel with it (${world.offset.map((v) => v.toFixed(3)).join(', ')})`);
         // Undo takes the drag back; Redo would give it again.
-        edits = await editCount(page);
-        await page.click('#undo');
-        await waitForEdit(page, edits);
-        const undone = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+        await edit(page, () => page.click('#undo'));
+        const undone = await selectedEntity(page);
         check(await page.evaluate(() => window.playground.configText) === afterTyping && Math.abs(undone.offset[0] - 1.05) < 1e-4,
             `undo restores the typed number, in the text and the world (${undone.offset[0].toFixed(3)})`);
     }
@@ -619,10 +628,8 @@ async function workshop(page, work, screenshots) {
     check((await page.innerText('#save')) === 'Save', 'once saved, the page has no unsaved change');
 
     // Undo back to the file as it was: the text and the wheel.
-    edits = await editCount(page);
-    await page.click('#undo');
-    await waitForEdit(page, edits);
-    const back = await worldEntity(page, await page.evaluate(() => window.playground.selection.handle));
+    await edit(page, () => page.click('#undo'));
+    const back = await selectedEntity(page);
     check(await page.evaluate(() => window.playground.configText) === original && Math.abs(back.offset[0] - 0.82) < 1e-4 && await page.inputValue('#part-x') === '0.82',
         `undo restores the number the file had, in the text, the world (${back.offset[0].toFixed(3)}) and the field`);
 
@@ -630,21 +637,13 @@ async function workshop(page, work, screenshots) {
     await page.keyboard.press('Escape');
     check(await page.evaluate(() => window.playground.selection.key === null && !window.playground.transform.object), 'Escape lets go of the part');
     const lamp = await entityByRole(page, 'light', 0.6);
-    const lampAt = await page.evaluate((h) => window.playground.view.entity(h).screen, lamp.handle);
-    await page.mouse.click(lampAt[0], lampAt[1]);
-    await waitFrames(page, 2);
-    const lampKey = await page.locator('#partKey').innerText().catch(() => '');
+    const lampKey = await clickPart(page, lamp.handle);
     check(lampKey.includes('headlightOffsets[1]'), `clicking a headlight names its element (${lampKey})`);
     await page.click('#handle-rotate');
     await waitFrames(page, 2);
     const axesOf = (h) => page.evaluate((x) => { const e = window.playground.view.entity(x); return { right: e.right, forward: e.forward, up: e.up }; }, h);
     const lampBefore = await axesOf(lamp.handle);
-    const centre = await page.evaluate(() => {
-        const p = window.playground;
-        const rect = p.view.renderer.domElement.getBoundingClientRect();
-        const s = p.transform.object.position.clone().project(p.view.camera);
-        return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height];
-    });
+    const { centre } = await handleOnScreen(page);
     let ring = null;
     for (let r = 20; r < 200 && !ring; r += 6) {
         for (let a = 0; a < 360 && !ring; a += 15) {
@@ -655,12 +654,12 @@ async function workshop(page, work, screenshots) {
     }
     check(ring !== null, 'the turn handle\'s ring about z is found on the headlight');
     if (ring) {
-        edits = await editCount(page);
         const tangent = [-Math.sin((ring.a * Math.PI) / 180), Math.cos((ring.a * Math.PI) / 180)];
-        await page.mouse.down();
-        for (let k = 1; k <= 6; ++k) await page.mouse.move(ring.p[0] + tangent[0] * 8 * k, ring.p[1] + tangent[1] * 8 * k);
-        await page.mouse.up();
-        await waitForEdit(page, edits);
+        await edit(page, async () => {
+            await page.mouse.down();
+            for (let k = 1; k <= 6; ++k) await page.mouse.move(ring.p[0] + tangent[0] * 8 * k, ring.p[1] + tangent[1] * 8 * k);
+            await page.mouse.up();
+        });
         const turn = await page.evaluate(() => window.playground.edits.lastTurn);
         const lampAfter = await axesOf(await page.evaluate(() => window.playground.selection.handle));
         const rz = Number(await page.inputValue('#part-rz'));
@@ -673,15 +672,8 @@ async function workshop(page, work, screenshots) {
     await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
     await page.selectOption('#cameraMode', 'follow');
     await spawnFromMenu(page, 0);
-    const exhaust = await entityByRole(page, 'exhaust', 0.45);
-    const exhaustAt = await page.evaluate((h) => window.playground.view.entity(h).screen, exhaust.handle);
-    await page.mouse.click(exhaustAt[0], exhaustAt[1]);
-    await waitFrames(page, 2);
-    const exhaustKey = await page.locator('#partKey').innerText().catch(() => '');
-    edits = await editCount(page);
-    await page.fill('#part-x', '0.5');
-    await page.press('#part-x', 'Enter');
-    await waitForEdit(page, edits);
+    const exhaustKey = await clickPart(page, (await entityByRole(page, 'exhaust', 0.45)).handle);
+    await typeNumber(page, 'x', '0.5');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
     const downloaded = readFileSync(await download.path(), 'utf8');
     const exhaustDiff = difference(original, downloaded);
@@ -693,8 +685,7 @@ async function workshop(page, work, screenshots) {
 // The key table for the vehicle driven, as the handling does it: the key it names for a
 // helicopter's lift lifts it.
 async function helicopterLift(page) {
-    await page.click('#example');
-    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await loadExample(page);
     await spawnFromMenu(page, 4);
     await waitFrames(page, 30);
     const table = await page.evaluate(() => ({ kind: window.playground.keyTableKind, rows: [...document.querySelectorAll('#keys tr')].slice(1)
@@ -714,8 +705,7 @@ async function helicopterLift(page) {
 // A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
 // menu's controls spawn the first car, the stick drives it.
 async function gamepad(page) {
-    await page.click('#example');
-    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await loadExample(page);
     await page.evaluate(() => {
         window.testPad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
         navigator.getGamepads = () => [window.testPad];
@@ -755,8 +745,7 @@ async function gamepad(page) {
 // F holds both of the game's controls: a seated player gets out beside the door, and F next
 // to the vehicle seats them again.
 async function enterAndLeave(page) {
-    await page.click('#example');
-    await page.waitForFunction(() => window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 30000 });
+    await loadExample(page);
     await spawnFromMenu(page, 0);
     await waitFrames(page, 10);
     const player = () => page.evaluate(() => window.playground.answer.world.entities.find((e) => e.role === 'player'));

@@ -392,12 +392,10 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         const p = new THREE.Vector3().setFromMatrixPosition(entry.group.matrixWorld);
         const screen = p.clone().project(camera);
         const rect = renderer.domElement.getBoundingClientRect();
-        const bounds = new THREE.Box3().setFromObject(entry.group);
         return {
             role: entry.role,
             model: strings[entry.item[E.model]],
             mesh: entry.group.userData.mesh,
-            bounds: [bounds.min.toArray(), bounds.max.toArray()],
             position: p.toArray(),
             right: axis(1, 0, 0),
             forward: axis(0, 1, 0),
