@@ -20,7 +20,7 @@ build() {  # build PRESET: configures and builds the preset
     cmake --build --preset "$1"
 }
 packages() {
-    scripts/install-deps.sh --rest
+    scripts/install-deps.sh windows format demo tidy fuzz wine lint web
     scripts/install-viewer-deps.sh --browser
 }
 # The readers of what authors hand the plug-in, fuzzed briefly from their seeds, side by side
@@ -37,7 +37,7 @@ fuzz_both() {
     return $status
 }
 
-phase "packages for the first build" scripts/install-deps.sh --first
+phase "packages for the first build" scripts/install-deps.sh build
 # At the normal priority: the builds after the first wait for them.
 alongside "packages" 0 packages
 
