@@ -857,7 +857,7 @@ async function main() {
     } finally {
         await browser.close();
     }
-    check(consoleErrors.length === 0, `no console error${consoleErrors.length ? `: ${consoleErrors.slice(0, 3).join(' | ')}` : ''}`);
+    check(consoleErrors.length === 0, `no console or page error${consoleErrors.length ? `: ${consoleErrors.slice(0, 3).join(' | ')}` : ''}`);
     check(requests.length === 0, `no request beyond the page${requests.length ? `: ${requests.slice(0, 3).join(', ')}` : ''}`);
     if (failures) {
         console.error(`test-playground: ${failures} check(s) failed`);
