@@ -6,18 +6,18 @@
 // the shard's failure. So a sanitizer reports to a copy of standard error taken before any
 // test runs, and as the process dies it names the test it was in.
 //
-// The sanitizer runtime's entry points are weak: a build without a sanitizer has none, and
-// this main is then GoogleTest's own.
+// GCC links each sanitizer's runtime as a library of its own (libasan, libubsan, libtsan), and
+// each keeps its own report descriptor and death callback: every sanitizer runtime loaded is
+// told, found among the process's libraries. A build without a sanitizer has none, and this
+// main is then GoogleTest's own.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-
-extern "C" {
-void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
-void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
-}
 
 namespace {
 
@@ -47,17 +47,40 @@ void NameTheTest() {
     WriteReportLine("\n");
 }
 
+// Points one sanitizer runtime (a loaded library whose name says it is one) at the copy of
+// standard error and has it name the test as it ends the process.
+int TellRuntime(dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (!name || !(std::strstr(name, "libasan") || std::strstr(name, "libubsan") ||
+                   std::strstr(name, "libtsan"))) {
+        return 0;
+    }
+    void* runtime = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+    if (!runtime)
+        return 0;
+    using SetReportFd = void (*)(void*);
+    using SetDeathCallback = void (*)(void (*)());
+    auto setReportFd = reinterpret_cast<SetReportFd>(dlsym(runtime, "__sanitizer_set_report_fd"));
+    auto setDeathCallback =
+        reinterpret_cast<SetDeathCallback>(dlsym(runtime, "__sanitizer_set_death_callback"));
+    if (setReportFd && setDeathCallback) {
+        // A copy of its own: a runtime that sets its report path again closes the one it had.
+        const int fd = fcntl(gReportFd, F_DUPFD_CLOEXEC, 500);
+        if (fd >= 0)
+            setReportFd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(fd)));
+        setDeathCallback(NameTheTest);
+    }
+    dlclose(runtime);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (__sanitizer_set_report_fd && __sanitizer_set_death_callback) {
-        gReportFd = dup(STDERR_FILENO);
-        if (gReportFd >= 0) {
-            __sanitizer_set_report_fd(
-                reinterpret_cast<void*>(static_cast<std::uintptr_t>(gReportFd)));
-            __sanitizer_set_death_callback(NameTheTest);
-        }
-    }
+    // High up, where no test's own descriptors (which some close by number) reach it.
+    gReportFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 500);
+    if (gReportFd >= 0)
+        dl_iterate_phdr(TellRuntime, nullptr);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
