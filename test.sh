@@ -8,7 +8,8 @@
 # compiler, the clang tools, Wine, emscripten, Chromium, the linters and the viewer's npm
 # packages) install beside it; Wine's prefix is made, and clang-tidy, the fuzzing build and the
 # WebAssembly build run, at the lowest priority beside the other builds and tests, so they take
-# only what those leave idle; the two fuzz targets run side by side, one core each.
+# only what those leave idle (the Wine phases do not wait for the WebAssembly build, only the
+# playground's test does); the two fuzz targets run side by side, one core each.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/lib/jobs.sh
@@ -20,7 +21,7 @@ build() {  # build PRESET: configures and builds the preset
     cmake --build --preset "$1"
 }
 packages() {
-    scripts/install-deps.sh --rest
+    scripts/install-deps.sh windows format demo tidy fuzz wine lint web
     scripts/install-viewer-deps.sh --browser
 }
 # The readers of what authors hand the plug-in, fuzzed briefly from their seeds, side by side
@@ -37,7 +38,7 @@ fuzz_both() {
     return $status
 }
 
-phase "packages for the first build" scripts/install-deps.sh --first
+phase "packages for the first build" scripts/install-deps.sh build
 # At the normal priority: the builds after the first wait for them.
 alongside "packages" 0 packages
 
@@ -70,16 +71,16 @@ phase "ctest linux-tsan" ctest --preset linux-tsan
 # A viewer page built from a fresh session, checked in headless Chromium.
 phase "viewer page in Chromium" scripts/test-viewer.sh build/linux-asan
 
-# The browser playground played in headless Chromium, and its module against addon-sim frame
-# by frame; beside the Wine phases, as it waits on the page's clock more than it computes.
-await "build web"
-alongside "playground in Chromium" 0 scripts/test-playground.sh build/linux-asan
-
-# The Windows build in a real Windows process, under Wine.
+# The Windows build in a real Windows process, under Wine: beside the WebAssembly build, which
+# it does not need.
 await "Wine prefix"
 phase "wine smoke" scripts/wine-smoke.sh
 phase "wine parity" scripts/wine-parity.sh  # every session of tests/sessions/, Windows against Linux
-await "playground in Chromium"
+
+# The browser playground played in headless Chromium, and its module against addon-sim frame
+# by frame (the viewer test's run of the session, scripts/lib/page-session.sh).
+phase "build web (waiting)" await "build web"
+phase "playground in Chromium" scripts/test-playground.sh build/linux-asan
 
 await "build linux-fuzz"
 phase "fuzz config and wav, 10 s each" fuzz_both

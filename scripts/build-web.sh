@@ -4,7 +4,7 @@
 #   scripts/build-web.sh [OUT.html]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh emscripten
+scripts/install-deps.sh web
 # Debian's emcc runs its JavaScript tools on the machine's node, and a node that is not
 # Debian's does not look in Debian's module folder for the parser they need.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

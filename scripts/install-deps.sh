@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when missing; or,
-# given package names, those packages (as the Wine smoke test asks for Wine).
-#   scripts/install-deps.sh              everything the demo and the Linux builds need
-#   scripts/install-deps.sh --first      what the first Linux build needs, to start it sooner
-#   scripts/install-deps.sh --rest       the rest of ./test.sh's: the cross compiler, the
-#                                        clang tools, Wine, emscripten (the playground's
-#                                        WebAssembly build) and the linters of the shell and
-#                                        Python scripts, while the first build runs
-#   scripts/install-deps.sh PACKAGE...
+# Installs the Debian packages of the named groups, when missing. Every package is named here
+# once, in its group, and the scripts ask for what they need by group.
+#   scripts/install-deps.sh              what the demo and the Linux builds need (build windows
+#                                        format demo)
+#   scripts/install-deps.sh GROUP...     those groups: ./test.sh asks for `build` first, to start
+#                                        the first build sooner, then the rest of its own
 set -euo pipefail
 
-first=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-       libglm-dev libsndfile1-dev python3-jsonschema)
-# The demo's plots are drawn by Debian's matplotlib, run by Debian's python3.
-others=(g++-mingw-w64-x86-64 clang-format librsvg2-bin llvm alsa-utils python3-matplotlib)
-case "${1:-}" in
-    "") packages=("${first[@]}" "${others[@]}") ;;
-    --first) packages=("${first[@]}") ;;
-    --rest) packages=("${others[@]}" clang clang-tidy libclang-rt-14-dev wine wine64 shellcheck
-                      python3-pyflakes emscripten) ;;
-    *) packages=("$@") ;;
-esac
+group() {
+    case "$1" in
+        build) echo cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
+            nlohmann-json3-dev libglm-dev libsndfile1-dev python3-jsonschema ;;
+        # The cross compiler; llvm for llvm-undname and the DLL checks.
+        windows) echo g++-mingw-w64-x86-64 llvm ;;
+        format) echo clang-format ;;
+        # The demo's pictures and sounds; its plots are drawn by Debian's matplotlib.
+        demo) echo librsvg2-bin alsa-utils python3-matplotlib ;;
+        tidy) echo clang clang-tidy ;;
+        fuzz) echo clang libclang-rt-14-dev ;;
+        wine) echo wine wine64 ;;
+        lint) echo shellcheck python3-pyflakes ;;
+        # The playground's WebAssembly build.
+        web) echo emscripten ;;
+        node) echo nodejs npm ;;
+        browser) echo chromium ;;
+        profile) echo valgrind ;;
+        *) echo "install-deps: unknown group $1 (build windows format demo tidy fuzz wine lint" \
+            "web node browser profile)" >&2
+           return 1 ;;
+    esac
+}
+
+[ $# -gt 0 ] || set -- build windows format demo
+packages=()
+for name in "$@"; do
+    list=$(group "$name")
+    read -ra words <<<"$list"
+    packages+=("${words[@]}")
+done
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

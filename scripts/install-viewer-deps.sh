@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-    scripts/install-deps.sh nodejs npm
+    scripts/install-deps.sh node
 fi
 if [ "${1:-}" = "--browser" ]; then
-    scripts/install-deps.sh chromium
+    scripts/install-deps.sh browser
 fi
 # Again whenever the lock file changed since the last install.
 if [ ! -f tools/viewer/node_modules/.package-lock.json ] ||

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh shellcheck python3-pyflakes
+scripts/install-deps.sh lint
 shell=()
 python=()
 while IFS= read -r file; do

@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh valgrind
+scripts/install-deps.sh profile
 
 build=${1:-build/linux-release}
 frames=${2:-600}

@@ -1,27 +1,24 @@
 #!/usr/bin/env bash
-# The playground test: builds playground.html from the web build's module, plays the viewer's
-# session (tests/viewer/session.txt) with the Linux simulator of LINUX_BUILD for the world the
-# page's module must match, and plays the page in headless Chromium
-# (tools/playground/test-playground.mjs), with the menu's pictures at two screen sizes
+# The playground test: builds playground.html from the web build's module (scripts/build-web.sh,
+# a no-op when it is built), takes the world of the viewer's session (tests/viewer/session.txt)
+# played by the Linux simulator of LINUX_BUILD (scripts/lib/page-session.sh, shared with the
+# viewer test) for the world the page's module must match, and plays the page in headless
+# Chromium (tools/playground/test-playground.mjs), with the menu's pictures at two screen sizes
 # (tests/playground/menu-pictures.txt). The page and the logs stay in build/web/playground-test/;
 # with SCREENSHOTS=DIR the menu and a drive are pictured there.
 #   scripts/test-playground.sh [LINUX_BUILD]     (default build/linux-asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/page-session.sh
+source scripts/lib/page-session.sh
 linux=${1:-build/linux-asan}
 
 scripts/install-viewer-deps.sh --browser
 out=build/web/playground-test
 rm -rf "$out"
 mkdir -p "$out"
-node tools/playground/make-playground.mjs build/web/tools/playground/playground-module.js \
-    "$out/playground.html"
-if ! "$linux/addon-sim" --config examples/vehicleconfig.json --log "$out/native.log" \
-    --world "$out/native-world.jsonl" tests/viewer/session.txt >/dev/null; then
-    cat "$out/native.log" >&2
-    echo "test-playground: the session failed in addon-sim" >&2
-    exit 1
-fi
+scripts/build-web.sh "$out/playground.html"
+page_session "$linux"
 # The menu's pictures at two screen sizes, whose pixels the page's test reads as a player would.
 pictures=()
 for size in 1920x1080 1280x720; do
@@ -35,5 +32,5 @@ for size in 1920x1080 1280x720; do
     fi
     pictures+=(--picture "$out/pictures-$size/menu-root.svg" --picture "$out/pictures-$size/menu-car.svg")
 done
-node tools/playground/test-playground.mjs "$out/playground.html" --session tests/viewer/session.txt \
-    --world "$out/native-world.jsonl" "${pictures[@]}" ${SCREENSHOTS:+--screenshots "$SCREENSHOTS"}
+node tools/playground/test-playground.mjs "$out/playground.html" --session "$page_session_script" \
+    --world "$page_world" "${pictures[@]}" ${SCREENSHOTS:+--screenshots "$SCREENSHOTS"}

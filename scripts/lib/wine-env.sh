@@ -20,7 +20,7 @@ wine_env() {
 }
 
 wine_env_make() {
-    scripts/install-deps.sh wine wine64
+    scripts/install-deps.sh wine
     rm -rf "$wine_folder"
     mkdir -p "$WINEPREFIX" "$HOME"
     # Without a sound device Wine's XAudio2 crashes making the mastering voice: a null one.

@@ -7,25 +7,23 @@
 //
 //     node tools/playground/bench-playground.mjs PAGE.html SCRIPT [RUNS]
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { guardPage, launchChromium } from '../viewer/browser.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const { chromium } = createRequire(join(here, '..', 'viewer', 'package.json'))('playwright-core');
 const [pagePath, scriptPath, runsText = '5'] = process.argv.slice(2);
 if (!pagePath || !scriptPath) {
     console.error('usage: bench-playground.mjs PAGE.html SCRIPT [RUNS]');
     process.exit(2);
 }
 const script = readFileSync(scriptPath, 'utf8');
-const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchChromium();
 try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
-    await page.goto(pathToFileURL(resolve(pagePath)).href);
+    const pageUrl = pathToFileURL(resolve(pagePath)).href;
+    // A page that errs measures nothing worth keeping: say so on standard error.
+    guardPage(page, pageUrl, (message) => console.error(`bench-playground: ${message}`));
+    await page.goto(pageUrl);
     await page.waitForFunction(() => window.playground?.running && window.playground.answer);
 
     // The session, whole, in a fresh module each time, with its world log and without; the

@@ -17,17 +17,13 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
-import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { guardPage, launchChromium, requireViewer } from '../viewer/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-// The viewer's npm packages (tools/viewer/package.json) serve both pages.
-const requireViewer = createRequire(join(here, '..', 'viewer', 'package.json'));
-const { chromium } = requireViewer('playwright-core');
 // The same editor the page writes numbers with, to say where in the file a change stands.
 const jsonc = requireViewer('jsonc-parser');
 const root = join(here, '..', '..');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // Float operations are the same IEEE ones in both builds, but the compilers may order and
 // fuse them differently: a session's positions may part by rounding, never by behaviour.
 const POSITION_TOLERANCE = 0.01;  // metres, and metres a second
@@ -813,18 +809,13 @@ async function main() {
     const work = join(dirname(options.page), 'playground-test');
     mkdirSync(work, { recursive: true });
     if (options.screenshots) mkdirSync(options.screenshots, { recursive: true });
-    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'] });
+    const browser = await launchChromium();
     // The pictures for the README at a size people read; otherwise smaller, as the page draws
     // without a graphics card here and the other tests run beside it.
     const viewport = options.screenshots ? { width: 1280, height: 760 } : { width: 960, height: 600 };
     const page = await browser.newPage({ viewport, acceptDownloads: true });
     const pageUrl = pathToFileURL(options.page).href;
-    const consoleErrors = [];
-    const requests = [];
-    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-    page.on('pageerror', (e) => consoleErrors.push(e.message));
-    // blob: URLs are the page's own memory (a download, a mesh's buffers), never the network.
-    page.on('request', (r) => { if (r.url() !== pageUrl && !/^(data|blob):/.test(r.url())) requests.push(r.url()); });
+    const { errors: consoleErrors, requests } = guardPage(page, pageUrl);
     try {
         await page.goto(pageUrl);
         await installPixelHelpers(page);
@@ -855,7 +846,7 @@ async function main() {
     } finally {
         await browser.close();
     }
-    check(consoleErrors.length === 0, `no console error${consoleErrors.length ? `: ${consoleErrors.slice(0, 3).join(' | ')}` : ''}`);
+    check(consoleErrors.length === 0, `no console or page error${consoleErrors.length ? `: ${consoleErrors.slice(0, 3).join(' | ')}` : ''}`);
     check(requests.length === 0, `no request beyond the page${requests.length ? `: ${requests.slice(0, 3).join(', ')}` : ''}`);
     if (failures) {
         console.error(`test-playground: ${failures} check(s) failed`);

@@ -12,11 +12,11 @@
 // Each WORLD.jsonl becomes OUTDIR/NAME.html and OUTDIR/NAME.png.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+import { pathToFileURL } from 'node:url';
+import { guardPage, launchChromium } from './browser.mjs';
 import { compactFrame, interner } from './compact.mjs';
 import { buildPage, compactSession, listedRoles } from './make-viewer.mjs';
 
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const POSITION_TOLERANCE = 0.002;  // the page's frames keep millimetres
 const AXIS_TOLERANCE = 0.002;      // and hundredths of a degree
 
@@ -227,16 +227,11 @@ async function checkPage(browser, outDir, worldPath, drives) {
 
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, offline: true });
     const page = await context.newPage();
-    page.on('console', (m) => {
-        if (m.type() === 'error') fail(name, `console error: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => fail(name, `page error: ${e.message}`));
-    page.on('request', (r) => {
-        if (!/^(file|data|blob):/.test(r.url())) fail(name, `the page asked for ${r.url()}`);
-    });
+    const pageUrl = pathToFileURL(htmlPath).href;
+    guardPage(page, pageUrl, (message) => fail(name, message));
     // A page that breaks while it loads never gets ready: say why at once.
     const broken = new Promise((_, reject) => page.once('pageerror', reject));
-    await page.goto('file://' + htmlPath);
+    await page.goto(pageUrl);
     await Promise.race([broken, page.waitForFunction(() => window.viewerProbe && window.viewerProbe.ready, null, { timeout: 30000 })]);
     const count = await page.evaluate(() => window.viewerProbe.frameCount);
     if (count !== log.length) fail(name, `${count} frames in the page, ${log.length} in the log`);
@@ -315,14 +310,8 @@ async function main(argv) {
         return 2;
     }
     const outDir = argv[0];
-    // Each launch has a fresh profile folder of its own, removed at close.
-    const browser = await chromium.launch({
-        executablePath: CHROMIUM,
-        headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-            '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-    }).catch((e) => {
-        console.error(`test-viewer: cannot start ${CHROMIUM}: ${e.message}`);
+    const browser = await launchChromium().catch((e) => {
+        console.error(`test-viewer: ${e.message}`);
         process.exit(1);
     });
     try {

@@ -1,0 +1,86 @@
+// The test programs' main: GoogleTest's, with a sanitizer's report made to reach the log.
+//
+// A test that captures standard error (testing::internal::CaptureStderr) points descriptor 2
+// at a temporary file until it reads it back; a sanitizer that stops the process inside such a
+// test would write its report into that file, which nobody reads, and ctest would show only
+// the shard's failure. So a sanitizer reports to a copy of standard error taken before any
+// test runs, and as the process dies it names the test it was in.
+//
+// GCC links each sanitizer's runtime as a library of its own (libasan, libubsan, libtsan), and
+// each keeps its own report descriptor and death callback: every sanitizer runtime loaded is
+// told, found among the process's libraries. A build without a sanitizer has none, and this
+// main is then GoogleTest's own.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+int gReportFd = -1;
+
+void WriteReportLine(const char* text) {
+    const size_t length = std::strlen(text);
+    for (size_t written = 0; written < length;) {
+        const ssize_t n = write(gReportFd, text + written, length - written);
+        if (n <= 0)
+            return;
+        written += static_cast<size_t>(n);
+    }
+}
+
+// Runs as the sanitizer ends the process, after its report: no allocation, only writes.
+void NameTheTest() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    WriteReportLine("The sanitizer's report above came from ");
+    if (test) {
+        WriteReportLine(test->test_suite_name());
+        WriteReportLine(".");
+        WriteReportLine(test->name());
+    } else {
+        WriteReportLine("outside any test");
+    }
+    WriteReportLine("\n");
+}
+
+// Points one sanitizer runtime (a loaded library whose name says it is one) at the copy of
+// standard error and has it name the test as it ends the process.
+int TellRuntime(dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (!name || !(std::strstr(name, "libasan") || std::strstr(name, "libubsan") ||
+                   std::strstr(name, "libtsan"))) {
+        return 0;
+    }
+    void* runtime = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+    if (!runtime)
+        return 0;
+    using SetReportFd = void (*)(void*);
+    using SetDeathCallback = void (*)(void (*)());
+    auto setReportFd = reinterpret_cast<SetReportFd>(dlsym(runtime, "__sanitizer_set_report_fd"));
+    auto setDeathCallback =
+        reinterpret_cast<SetDeathCallback>(dlsym(runtime, "__sanitizer_set_death_callback"));
+    if (setReportFd && setDeathCallback) {
+        // A copy of its own: a runtime that sets its report path again closes the one it had.
+        const int fd = fcntl(gReportFd, F_DUPFD_CLOEXEC, 500);
+        if (fd >= 0)
+            setReportFd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(fd)));
+        setDeathCallback(NameTheTest);
+    }
+    dlclose(runtime);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // High up, where no test's own descriptors (which some close by number) reach it.
+    gReportFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 500);
+    if (gReportFd >= 0)
+        dl_iterate_phdr(TellRuntime, nullptr);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
