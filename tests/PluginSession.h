@@ -8,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,9 +50,17 @@ struct DrawnText {
     std::string markup;
 };
 
+// NAME='VALUE' in a text's markup. A plain search: the menu's texts are read every frame of
+// thousands of sessions, and a pattern compiled for each read was a sixth of their time.
 inline std::string Attribute(const std::string& markup, const std::string& name) {
-    std::smatch match;
-    return std::regex_search(markup, match, std::regex(name + "='([^']*)'")) ? match[1].str() : "";
+    const std::string opening = name + "='";
+    const std::size_t at = markup.find(opening);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + opening.size();
+    const std::size_t end = markup.find('\'', from);
+    return end == std::string::npos ? "" : markup.substr(from, end - from);
 }
 
 class PluginSession : public ::testing::Test {
