@@ -13,6 +13,9 @@
 # Beside each phase's wall-clock seconds the table gives its CPU seconds (user + system, of the
 # phase's process and every process it started and waited for): on a machine shared with
 # other builds the wall clock says little about where the cores went, the CPU seconds do.
+# Chromium's own processes are not among them (they are not the phase's waited children when
+# they end), so the browser phases show only their Node and addon-sim share: alone on a quiet
+# machine the playground's test keeps both cores busy, about 110 CPU seconds in 62.
 # A foreground phase runs in a subshell of its own so that a job alongside, reaped by the
 # script meanwhile, is not counted in it; only `phase NAME await JOB` runs in the script.
 
