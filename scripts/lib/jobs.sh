@@ -13,9 +13,9 @@
 # Beside each phase's wall-clock seconds the table gives its CPU seconds (user + system, of the
 # phase's process and every process it started and waited for): on a machine shared with
 # other builds the wall clock says little about where the cores went, the CPU seconds do.
-# Chromium's own processes are not among them (they are not the phase's waited children when
-# they end), so the browser phases show only their Node and addon-sim share: alone on a quiet
-# machine the playground's test keeps both cores busy, about 110 CPU seconds in 62.
+# A command that is not one of the script's functions runs as a child subreaper
+# (adopt-orphans.py), so that the processes Chromium leaves to outlive their parent are reaped,
+# and counted, within their phase rather than by init.
 # A foreground phase runs in a subshell of its own so that a job alongside, reaped by the
 # script meanwhile, is not counted in it; only `phase NAME await JOB` runs in the script.
 
@@ -45,6 +45,16 @@ jobs_record() {
         >>"$jobs_records"
 }
 
+# jobs_counted CMD...: runs CMD; a program or script as a child subreaper (see above), once
+# python3 is there (a fresh machine installs it in the first phase).
+jobs_counted() {
+    if declare -F "$1" >/dev/null || ! command -v python3 >/dev/null; then
+        "$@"
+    else
+        scripts/lib/adopt-orphans.py "$@"
+    fi
+}
+
 phase() {
     jobs_current=$1
     jobs_current_start=$(date +%s)
@@ -63,7 +73,7 @@ phase() {
     (
         set -e
         trap 'jobs_cpu >"$cpu_file"' EXIT
-        "$@"
+        jobs_counted "$@"
     )
     status=$?
     set -e
@@ -89,7 +99,7 @@ alongside() {
         fi
         start=$(date +%s)
         job=$BASHPID  # not $(jobs_cpu): that would be the substitution's own process
-        if "$@" >"$log" 2>&1; then
+        if jobs_counted "$@" >"$log" 2>&1; then
             jobs_record "$start" ok "$(jobs_cpu $job)" "$name (alongside)"
         else
             jobs_record "$start" FAILED "$(jobs_cpu $job)" "$name (alongside)"
