@@ -8,8 +8,8 @@
 # compiler, the clang tools, Wine, emscripten, Chromium, the linters and the viewer's npm
 # packages) install beside it; Wine's prefix is made, and clang-tidy, the fuzzing build and the
 # WebAssembly build run, at the lowest priority beside the other builds and tests, so they take
-# only what those leave idle (the Wine phases do not wait for the WebAssembly build, only the
-# playground's test does); the two fuzz targets run side by side, one core each.
+# only what those leave idle; the Wine phases do not wait for the WebAssembly build, and run
+# beside the playground's test, which does; the two fuzz targets run side by side, one core each.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/lib/jobs.sh
@@ -71,16 +71,19 @@ phase "ctest linux-tsan" ctest --preset linux-tsan
 # A viewer page built from a fresh session, checked in headless Chromium.
 phase "viewer page in Chromium" scripts/test-viewer.sh build/linux-asan
 
-# The Windows build in a real Windows process, under Wine: beside the WebAssembly build, which
-# it does not need.
+# The Windows build in a real Windows process, under Wine: the smoke test, then every session
+# of tests/sessions/ played under Wine against the same on Linux. It does not need the
+# WebAssembly build, and runs beside the playground's test at the same priority: each of the
+# two leaves a core idle much of the time.
 await "Wine prefix"
-phase "wine smoke" scripts/wine-smoke.sh
-phase "wine parity" scripts/wine-parity.sh  # every session of tests/sessions/, Windows against Linux
+alongside "wine smoke and parity" 0 bash -c 'scripts/wine-smoke.sh && scripts/wine-parity.sh'
 
 # The browser playground played in headless Chromium, and its module against addon-sim frame
-# by frame (the viewer test's run of the session, scripts/lib/page-session.sh).
+# by frame (the viewer test's run of the session, scripts/lib/page-session.sh, already played
+# by the viewer's test above, so the two never write it at once).
 phase "build web (waiting)" await "build web"
 phase "playground in Chromium" scripts/test-playground.sh build/linux-asan
+phase "wine (waiting)" await "wine smoke and parity"
 
 await "build linux-fuzz"
 phase "fuzz config and wav, 10 s each" fuzz_both
