@@ -17,12 +17,11 @@ void AddVehicleNatives(NativeHandlers& handlers) {
         GameEntity& vehicle = world.entities.Create(EntityKind::Vehicle, call.UInt(0), at);
         vehicle.rotation.z = call.Float(4);
         MarkMadeByCallingScript(vehicle);
-        const std::int32_t handle = vehicle.handle;
         // bDontAutoCreateDraftAnimals 0: a draft vehicle comes with its team.
         if (!call.Bool(7)) {
             HarnessTeam(world, vehicle);
         }
-        call.ReturnInt(handle);
+        call.ReturnInt(vehicle.handle);
     };
     // The horse in harness `harnessId` while it is still harnessed (riding on the vehicle),
     // else 0.

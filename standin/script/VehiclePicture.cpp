@@ -36,12 +36,12 @@ std::string ModelLabel(const World& world, std::uint32_t model) {
     return hex.str();
 }
 
-// A role's nominal size as the 3D viewer draws it (roles.json's "viewer" shape and size), as
-// half extents along the base vehicle's axes.
 int AxisIndex(char axis) {
     return axis == 'x' ? 0 : axis == 'y' ? 1 : 2;
 }
 
+// A role's nominal size as the 3D viewer draws it (roles.json's "viewer" shape and size), as
+// half extents along the base vehicle's axes.
 glm::dvec3 HalfSize(Role role) {
     const RoleRow& row = RoleOf(role);
     const std::string shape = row.viewerShape;
@@ -119,9 +119,9 @@ bool SaveVehiclePicture(const World& world, const nlohmann::json* config,
         bodyFound = bodyFound || part.role == Role::Body;
     }
 
-    // Both views in the base vehicle's own axes: x to the right, y forward, z up; each part
-    // drawn at the size the 3D viewer gives its role (roles.json), so that a part 0.1 m off
-    // shows against the metre grid.
+    // Both views in the base vehicle's own axes: x to the right, y forward, z up. Each entity
+    // is drawn as large as the 3D viewer draws its role (roles.json), so that an offset a tenth
+    // of a metre out shows against the metre grid.
     const Pose pose = world.entities.WorldPose(*base);
     std::vector<glm::dvec3> local, half;
     for (const Part& part : parts) {

@@ -18,18 +18,17 @@ void HarnessTeam(World& world, GameEntity& vehicle) {
         if (HashOfName(draft.model) != model) {
             continue;
         }
-        const std::int32_t vehicleHandle = vehicle.handle;
         for (int i = 0; i < draft.team; ++i) {
-            GameEntity& horse =
-                world.entities.Create(EntityKind::Ped, HashOfName(kGameDraftHorseModel),
-                                      world.entities.all.at(vehicleHandle).position);
-            horse.harnessedTo = vehicleHandle;
+            // Entities live in a map: making one leaves the vehicle where it is.
+            GameEntity& horse = world.entities.Create(
+                EntityKind::Ped, HashOfName(kGameDraftHorseModel), vehicle.position);
+            horse.harnessedTo = vehicle.handle;
             const int pair = i / 2;
             const float side =
                 draft.team == 1 ? 0.0f : (i % 2 == 0 ? -kBesideTheShaft : kBesideTheShaft);
             horse.offset =
                 Vec3{side, kFirstPairAhead + kPairSpacing * static_cast<float>(pair), 0.0f};
-            world.entities.all.at(vehicleHandle).harness.push_back(horse.handle);
+            vehicle.harness.push_back(horse.handle);
         }
         return;
     }

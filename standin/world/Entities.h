@@ -88,8 +88,6 @@ struct LineTest {
     bool read = false;  // its result was handed out, which ends the handle
 };
 
-// A ped's task to warp into a vehicle's seat, as given, and one the game refused
-// (world/Seats.h).
 // A ped's task with a vehicle (world/Seats.h): a script's warp into a seat, or the game's own
 // enter or exit on the player's controls, which take a while to play.
 enum class TaskKind { Warp, Enter, Exit };
@@ -110,6 +108,7 @@ struct RefusedDelete {
     std::string routine;  // the calling script thread ("" the host's own)
 };
 
+// A warp the game refused (world/Seats.h), and why.
 struct RefusedWarp {
     WarpTask task;
     std::string reason;  // "the ped is dead", "the seat is taken", ...

@@ -267,7 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
 // and nothing is said. On foot beside the vehicle it seats them again through the warp key,
 // never shown again once hidden on the way, with one line at most.
 TEST_F(Seat, FGetsThePlayerOutAndInAgain) {
-    constexpr std::uint32_t kVehicleExitControl = 0xFEFAB9B4;
     Spawn(kCarRow, "Rig");
     GameEntity* base = Base();
     ASSERT_NE(base, nullptr);
@@ -275,7 +274,7 @@ TEST_F(Seat, FGetsThePlayerOutAndInAgain) {
     ASSERT_NE(Clone(), nullptr);
     const auto pressF = [&] {
         session->TapControl(kWarpControl);
-        session->TapControl(kVehicleExitControl);
+        session->TapControl(standin::kVehicleExitControl);
     };
 
     ::testing::internal::CaptureStderr();

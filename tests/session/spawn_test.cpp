@@ -10,6 +10,7 @@
 
 #include "TextFiles.h"
 #include "session/SpawnCases.h"
+#include "world/Draft.h"
 
 namespace test {
 namespace {
@@ -77,8 +78,11 @@ TEST_P(EveryType, SpawnBuildsItsPartsAndRemovalLeavesNothing) {
             EXPECT_FALSE(entity.visible) << "a horse of the team in view";
         }
     }
-    const bool horseDrawn = vehicle->model == standin::HashOfName("coach4") ||
-                            vehicle->model == standin::HashOfName("buggy01");
+    const bool horseDrawn =
+        std::any_of(std::begin(standin::kDraftModels), std::end(standin::kDraftModels),
+                    [&](const standin::DraftModel& draft) {
+                        return vehicle->model == standin::HashOfName(draft.model);
+                    });
     EXPECT_EQ(team > 0, horseDrawn);
     if (c.seated) {
         EXPECT_EQ(Player().inVehicle, vehicle->handle);

@@ -216,10 +216,6 @@ TEST_F(GameEvents, GoneHandlesStaySmallHoweverLongTheSession) {
     EXPECT_EQ(entities.staleCalls[0].handle, first + 4321);
 }
 
-}  // namespace standin_events
-
-namespace standin_events {
-
 // The game deletes only a mission entity of the calling script thread. The game's own, or one
 // of another thread's, is taken over first (SET_ENTITY_AS_MISSION_ENTITY; for another
 // thread's, with grabFromOtherScript), or the delete does nothing and the entity stands.
