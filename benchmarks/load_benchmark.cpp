@@ -41,12 +41,10 @@ struct Host {
 void LoadConfigAndBuildMenu(benchmark::State& state) {
     const int vehicles = static_cast<int>(state.range(0));
     Host host("config", bench::ManyVehicles(vehicles));
-    std::size_t pages = 0;
     for (auto _ : state) {
         menuController = std::make_unique<MenuController>();
         InitializeMenu();
         benchmark::DoNotOptimize(menuController.get());
-        pages += 1;
     }
     menuController.reset();
     state.counters["vehicles"] = vehicles;
