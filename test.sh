@@ -21,7 +21,7 @@ build() {  # build PRESET: configures and builds the preset
     cmake --build --preset "$1"
 }
 packages() {
-    scripts/install-deps.sh windows format demo tidy fuzz wine lint web
+    scripts/install-deps.sh windows format demo tidy wine lint web
     scripts/install-viewer-deps.sh --browser
 }
 # The readers of what authors hand the plug-in, fuzzed briefly from their seeds, side by side
@@ -38,7 +38,7 @@ fuzz_both() {
     return $status
 }
 
-phase "packages for the first build" scripts/install-deps.sh build
+phase "packages for the first build" scripts/install-deps.sh build clang
 # At the normal priority: the builds after the first wait for them.
 alongside "packages" 0 packages
 

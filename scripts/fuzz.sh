@@ -19,7 +19,7 @@ case "$target" in
 esac
 
 if [ "${3:-}" != "--built" ]; then
-    scripts/install-deps.sh fuzz
+    scripts/install-deps.sh clang
     cmake --preset linux-fuzz >/dev/null
     cmake --build --preset linux-fuzz --target "${target}_fuzz"
 fi

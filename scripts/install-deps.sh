@@ -3,8 +3,8 @@
 # once, in its group, and the scripts ask for what they need by group.
 #   scripts/install-deps.sh              what the demo and the Linux builds need (build windows
 #                                        format demo)
-#   scripts/install-deps.sh GROUP...     those groups: ./test.sh asks for `build` first, to start
-#                                        the first build sooner, then the rest of its own
+#   scripts/install-deps.sh GROUP...     those groups: ./test.sh asks for `build clang` first,
+#                                        to start the first build sooner, then the rest of its own
 set -euo pipefail
 
 group() {
@@ -16,8 +16,9 @@ group() {
         format) echo clang-format ;;
         # The demo's pictures and sounds; its plots are drawn by Debian's matplotlib.
         demo) echo librsvg2-bin alsa-utils python3-matplotlib ;;
-        tidy) echo clang clang-tidy ;;
-        fuzz) echo clang libclang-rt-14-dev ;;
+        # The sanitizer builds and the fuzz targets are clang's, with its runtimes.
+        clang) echo clang libclang-rt-14-dev ;;
+        tidy) echo clang-tidy ;;
         wine) echo wine wine64 ;;
         lint) echo shellcheck python3-pyflakes ;;
         # The playground's WebAssembly build.
@@ -25,7 +26,7 @@ group() {
         node) echo nodejs npm ;;
         browser) echo chromium ;;
         profile) echo valgrind ;;
-        *) echo "install-deps: unknown group $1 (build windows format demo tidy fuzz wine lint" \
+        *) echo "install-deps: unknown group $1 (build clang windows format demo tidy wine lint" \
             "web node browser profile)" >&2
            return 1 ;;
     esac

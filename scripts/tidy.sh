@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh tidy
+scripts/install-deps.sh clang tidy
 # Without a precompiled header (none is built here); file by file, and merged.
 for layout in files:OFF merged:ON; do
     cmake -S . -B "build/tidy/${layout%:*}" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

@@ -8,7 +8,8 @@
 //
 // GCC links each sanitizer's runtime as a library of its own (libasan, libubsan, libtsan), and
 // each keeps its own report descriptor and death callback: every sanitizer runtime loaded is
-// told, found among the process's libraries. A build without a sanitizer has none, and this
+// told, found among the process's libraries. Clang links its runtime into the program itself,
+// where the weak declarations below find it. A build without a sanitizer has neither, and this
 // main is then GoogleTest's own.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,9 +20,16 @@
 #include <cstdint>
 #include <cstring>
 
+// The sanitizers' own interface, declared weak: null in a program without a runtime linked in.
+extern "C" {
+__attribute__((weak)) void __sanitizer_set_report_fd(void* fd);
+__attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)());
+}
+
 namespace {
 
 int gReportFd = -1;
+int gRuntimesTold = 0;
 
 void WriteReportLine(const char* text) {
     const size_t length = std::strlen(text);
@@ -47,9 +55,24 @@ void NameTheTest() {
     WriteReportLine("\n");
 }
 
-// Points one sanitizer runtime (a loaded library whose name says it is one) at the copy of
-// standard error and has it name the test as it ends the process.
-int TellRuntime(dl_phdr_info* info, size_t, void*) {
+using SetReportFd = void (*)(void*);
+using SetDeathCallback = void (*)(void (*)());
+
+// Points one sanitizer runtime at the copy of standard error and has it name the test as it
+// ends the process.
+void TellRuntime(SetReportFd setReportFd, SetDeathCallback setDeathCallback) {
+    if (!setReportFd || !setDeathCallback)
+        return;
+    // A copy of its own: a runtime that sets its report path again closes the one it had.
+    const int fd = fcntl(gReportFd, F_DUPFD_CLOEXEC, 500);
+    if (fd >= 0)
+        setReportFd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(fd)));
+    setDeathCallback(NameTheTest);
+    ++gRuntimesTold;
+}
+
+// A loaded library whose name says it is a sanitizer runtime: told.
+int TellRuntimeLibrary(dl_phdr_info* info, size_t, void*) {
     const char* name = info->dlpi_name;
     if (!name || !(std::strstr(name, "libasan") || std::strstr(name, "libubsan") ||
                    std::strstr(name, "libtsan"))) {
@@ -58,18 +81,9 @@ int TellRuntime(dl_phdr_info* info, size_t, void*) {
     void* runtime = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
     if (!runtime)
         return 0;
-    using SetReportFd = void (*)(void*);
-    using SetDeathCallback = void (*)(void (*)());
-    auto setReportFd = reinterpret_cast<SetReportFd>(dlsym(runtime, "__sanitizer_set_report_fd"));
-    auto setDeathCallback =
-        reinterpret_cast<SetDeathCallback>(dlsym(runtime, "__sanitizer_set_death_callback"));
-    if (setReportFd && setDeathCallback) {
-        // A copy of its own: a runtime that sets its report path again closes the one it had.
-        const int fd = fcntl(gReportFd, F_DUPFD_CLOEXEC, 500);
-        if (fd >= 0)
-            setReportFd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(fd)));
-        setDeathCallback(NameTheTest);
-    }
+    TellRuntime(
+        reinterpret_cast<SetReportFd>(dlsym(runtime, "__sanitizer_set_report_fd")),
+        reinterpret_cast<SetDeathCallback>(dlsym(runtime, "__sanitizer_set_death_callback")));
     dlclose(runtime);
     return 0;
 }
@@ -79,8 +93,11 @@ int TellRuntime(dl_phdr_info* info, size_t, void*) {
 int main(int argc, char** argv) {
     // High up, where no test's own descriptors (which some close by number) reach it.
     gReportFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 500);
-    if (gReportFd >= 0)
-        dl_iterate_phdr(TellRuntime, nullptr);
+    if (gReportFd >= 0) {
+        dl_iterate_phdr(TellRuntimeLibrary, nullptr);
+        if (gRuntimesTold == 0)
+            TellRuntime(__sanitizer_set_report_fd, __sanitizer_set_death_callback);
+    }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
