@@ -22,9 +22,18 @@ namespace {
 constexpr std::size_t kCStackBytes = 1024 * 1024;
 constexpr std::size_t kAsyncifyBytes = 256 * 1024;
 
+// A C stack's top must be 16-byte aligned: WebAssembly's C code keeps its stack pointer so,
+// and the compiler counts on it, reaching a 16-aligned local by OR-ing its offset into the
+// frame's address. On a frame 8 bytes off that lands beside the local, as a string's bytes
+// written in one place and read from another. Plain new char[] is only 8-byte aligned here.
+struct alignas(16) StackBlock {
+    unsigned char bytes[16];
+};
+static_assert(kCStackBytes % sizeof(StackBlock) == 0, "the stack's top is its start + size");
+
 struct Fiber {
     emscripten_fiber_t context;
-    std::unique_ptr<char[]> cStack;  // none for the host's: its C stack is the page's
+    std::unique_ptr<StackBlock[]> cStack;  // none for the host's: its C stack is the page's
     std::unique_ptr<char[]> asyncifyStack = std::make_unique<char[]>(kAsyncifyBytes);
 };
 
@@ -35,7 +44,7 @@ void* running = nullptr;  // what Current() answers; the host's until a switch
 
 void* Create(void (*entry)(void*), void* argument) {
     auto* fiber = new Fiber;
-    fiber->cStack = std::make_unique<char[]>(kCStackBytes);
+    fiber->cStack = std::make_unique<StackBlock[]>(kCStackBytes / sizeof(StackBlock));
     emscripten_fiber_init(&fiber->context, entry, argument, fiber->cStack.get(), kCStackBytes,
                           fiber->asyncifyStack.get(), kAsyncifyBytes);
     return fiber;

@@ -8,6 +8,7 @@
 // Files come through the module's in-memory file system: the page writes them, then names
 // them here.
 #include <emscripten/emscripten.h>
+#include <emscripten/stack.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Checker.h"
+#include "host/Fibers.h"
 #include "host/Session.h"
 #include "script/HudLayout.h"
 #include "script/Script.h"
@@ -108,6 +110,21 @@ standin::Options SessionOptions(int width, int height, const char* configPath,
     // Only counts: a page that runs for an hour must not keep every call.
     options.recording = standin::Recording::None;
     return options;
+}
+
+// A fiber that notes the stack pointer it starts on, then goes back to the host for good.
+struct StackProbe {
+    void* fiber = nullptr;
+    void* host = nullptr;
+    std::uintptr_t startedAt = 0;
+};
+
+void ProbeStack(void* argument) {
+    auto* probe = static_cast<StackProbe*>(argument);
+    probe->startedAt = emscripten_stack_get_current();
+    for (;;) {
+        standin::fibers::Switch(probe->fiber, probe->host);
+    }
 }
 
 }  // namespace
@@ -201,6 +218,34 @@ EMSCRIPTEN_KEEPALIVE void playground_play_script(const char* scriptPath, const c
                    {"checksFailed", run.checksFailed}})
                  .dump() +
              "\n";
+}
+
+// For the page's test: the stack pointer each of `count` fresh fibers starts on, modulo 16, as
+// a JSON array (the answer). A routine's C code takes it as 0. Each fiber is made after an
+// allocation of another size, all kept until the end, so that their stacks fall on both 8-byte
+// phases the heap gives.
+EMSCRIPTEN_KEEPALIVE void playground_fiber_stacks(int count) {
+    void* host = standin::fibers::Host();
+    std::vector<std::unique_ptr<char[]>> spacers;
+    std::vector<std::unique_ptr<StackProbe>> probes;
+    json phases = json::array();
+    for (int i = 0; i < count; ++i) {
+        spacers.push_back(std::make_unique<char[]>(8 * static_cast<std::size_t>(i) + 1));
+        auto probe = std::make_unique<StackProbe>();
+        probe->host = host;
+        probe->fiber = standin::fibers::Create(&ProbeStack, probe.get());
+        if (probe->fiber == nullptr) {
+            phases.push_back(standin::fibers::LastError());
+            continue;
+        }
+        standin::fibers::Switch(host, probe->fiber);
+        phases.push_back(probe->startedAt % 16);
+        probes.push_back(std::move(probe));
+    }
+    for (const auto& probe : probes) {
+        standin::fibers::Delete(probe->fiber);
+    }
+    answer = phases.dump();
 }
 
 // The checker's findings for the configuration at `configPath` (sounds checked when

@@ -3,10 +3,10 @@
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
 // an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
-// handle, undo, Save); the key table's lift on a helicopter; a pad. Then the port itself: a
-// session script played in the page's module gives the world addon-sim gave for it, frame by
-// frame. Throughout: no console error and no
-// request beyond the page.
+// handle, undo, Save); the key table's lift on a helicopter; a pad. Then the port itself: the
+// routines' C stacks aligned as WebAssembly's C code takes them, and a session script played
+// in the page's module gives the world addon-sim gave for it, frame by frame. Throughout: no
+// console error and no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
@@ -792,6 +792,20 @@ function compareWorlds(ours, theirs) {
         `every frame's world matches addon-sim's (largest difference ${worst.position.toExponential(2)} m, ${worst.angle.toExponential(2)} deg${worst.at ? ` at ${worst.at}` : ''})`);
 }
 
+// The routines' C stacks start 16-byte aligned, as the compiler takes them: on a stack 8 bytes
+// off, an optimised build reads a local beside where it wrote it (the menu's texts came out
+// cut short in the HUD at -O2). Fibers made one after another, after allocations of other
+// sizes, so that their stacks fall on both 8-byte phases of the heap; in a module of its own.
+async function fiberStacks(page) {
+    const phases = await page.evaluate(async () => {
+        const m = await createPlaygroundModule({ print: () => {}, printErr: () => {} });
+        m._playground_fiber_stacks(6);
+        return JSON.parse(m.UTF8ToString(m._playground_result()));
+    });
+    check(phases.length === 6 && phases.every((p) => p === 0),
+        `every routine's C stack starts 16-byte aligned (the stack pointer modulo 16 as each of 6 fibers starts: ${phases.join(', ')})`);
+}
+
 async function parity(page, options) {
     const script = readFileSync(options.session, 'utf8');
     const config = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8');
@@ -836,6 +850,7 @@ async function main() {
         await helicopterLift(page);
         await gamepad(page);
         await enterAndLeave(page);
+        await fiberStacks(page);
         await parity(page, options);
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);
