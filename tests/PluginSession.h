@@ -14,6 +14,7 @@
 #include "ManyCars.h"
 #include "host/Session.h"
 #include "platform/Native.h"
+#include "world/Hud.h"
 
 namespace test {
 
@@ -49,19 +50,6 @@ struct DrawnText {
     float x, y;  // as handed to the game: screen fractions
     std::string markup;
 };
-
-// NAME='VALUE' in a text's markup. A plain search: the menu's texts are read every frame of
-// thousands of sessions, and a pattern compiled for each read was a sixth of their time.
-inline std::string Attribute(const std::string& markup, const std::string& name) {
-    const std::string opening = name + "='";
-    const std::size_t at = markup.find(opening);
-    if (at == std::string::npos) {
-        return "";
-    }
-    const std::size_t from = at + opening.size();
-    const std::size_t end = markup.find('\'', from);
-    return end == std::string::npos ? "" : markup.substr(from, end - from);
-}
 
 class PluginSession : public ::testing::Test {
 protected:
@@ -128,9 +116,9 @@ protected:
             const std::string& m = item.text.markup;
             const std::size_t start = m.find("~s~") + 3;
             const std::size_t end = m.rfind("</FONT>");
-            texts.push_back(DrawnText{m.substr(start, end - start), Attribute(m, "ALIGN"),
-                                      std::stoi(Attribute(m, "SIZE")), item.text.x, item.text.y,
-                                      m});
+            texts.push_back(DrawnText{
+                m.substr(start, end - start), standin::MarkupAttribute(m, "ALIGN"),
+                std::stoi(standin::MarkupAttribute(m, "SIZE")), item.text.x, item.text.y, m});
         }
         return texts;
     }

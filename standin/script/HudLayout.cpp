@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -143,11 +142,6 @@ std::vector<HudPaint> PaintLook(const std::vector<LookLayer>& layers, const Spri
     return out;
 }
 
-std::string Attribute(const std::string& markup, const std::regex& pattern) {
-    std::smatch match;
-    return std::regex_search(markup, match, pattern) ? match[1].str() : "";
-}
-
 // How the game lays out a drawn text, read from its markup: alignment ("Center", "Right" or
 // empty for left), font size in pixels, right margin and font face. Its words are
 // ReadableText's.
@@ -158,11 +152,9 @@ struct TextLook {
     std::string face;
 };
 TextLook ReadTextLook(const TextDraw& text) {
-    // Made once: the playground lays out every text of every frame.
-    static const std::regex align("ALIGN='([^']*)'"), size("SIZE='([^']*)'"),
-        margin("RIGHTMARGIN='([^']*)'"), face("FACE='([^']*)'");
-    return {Attribute(text.markup, align), std::atof(Attribute(text.markup, size).c_str()),
-            std::atof(Attribute(text.markup, margin).c_str()), Attribute(text.markup, face)};
+    const std::string& m = text.markup;
+    return {MarkupAttribute(m, "ALIGN"), std::atof(MarkupAttribute(m, "SIZE").c_str()),
+            std::atof(MarkupAttribute(m, "RIGHTMARGIN").c_str()), MarkupAttribute(m, "FACE")};
 }
 
 // The game wraps a text at its box's width. The stand-in has none of the game's font

@@ -27,4 +27,15 @@ std::string ReadableText(const std::string& markup) {
     return text;
 }
 
+std::string MarkupAttribute(const std::string& markup, const std::string& name) {
+    const std::string opening = name + "='";
+    const std::size_t at = markup.find(opening);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + opening.size();
+    const std::size_t end = markup.find('\'', from);
+    return end == std::string::npos ? "" : markup.substr(from, end - from);
+}
+
 }  // namespace standin

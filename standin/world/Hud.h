@@ -61,6 +61,8 @@ struct SoundEvent {
 // A drawn text as the player reads it: the body between the colour reset "~s~" and the
 // closing FONT tag, with the markup escapes (&lt; &gt; &amp;) read back.
 std::string ReadableText(const std::string& markup);
+// The value of the attribute NAME='VALUE' in a drawn text's markup ("" when it has none).
+std::string MarkupAttribute(const std::string& markup, const std::string& name);
 
 struct Hud {
     std::vector<HudItem> drawing;  // what this frame drew so far

@@ -435,7 +435,7 @@ TEST_F(Seat, TheSpeedometerShowsWholeMilesPerHour) {
         EXPECT_EQ(texts[0].body, c.text);
         EXPECT_EQ(texts[0].align, "Center");
         EXPECT_EQ(texts[0].size, 42);
-        EXPECT_EQ(Attribute(texts[0].markup, "FACE"), "$title");
+        EXPECT_EQ(standin::MarkupAttribute(texts[0].markup, "FACE"), "$title");
     }
 
     Toggle("Display UI");
