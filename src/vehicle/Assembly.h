@@ -1,4 +1,5 @@
-// The steps that spawning and the part builders share, and the part builders themselves.
+// Building a vehicle: the model waits and creations that spawning and the part builders share,
+// and the part builders themselves.
 // Every function here may throw ConfigReadError: a mistake in the vehicle's entry, or a
 // model that does not load in time, abandons the spawn at that point.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "config/VehicleConfig.h"
 #include "platform/Native.h"
+#include "vehicle/VehicleKinds.h"
 
 // How many 5-millisecond waits a spawn gives its models. Each wait yields at least one
 // frame, so this is about five seconds at 60 frames a second: far longer than any model
@@ -38,20 +40,10 @@ void WaitForModel(const std::string& vehicle, const std::string& model);
 Entity CreateProp(const std::string& vehicle, const std::string& model, const Vector3& at);
 Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, const Vector3& at,
                          float heading);
-void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation);
-void Hide(Entity entity);
-Entity PlayerPed();
-Vector3 PlayerPosition();
-Vector3 BodyPosition();
-Vector3 MakeVector(float x, float y, float z);
-// Members "x", "y", "z" (or "rx", "ry", "rz") of an offset object, or of element `index`
-// of an array of them, read in that order.
-Vector3 ReadPoint(const std::string& vehicle, const std::string& key);
-Vector3 ReadRotation(const std::string& vehicle, const std::string& key);
-Vector3 ReadPointAt(const std::string& vehicle, const std::string& key, std::size_t index);
-Vector3 ReadRotationAt(const std::string& vehicle, const std::string& key, std::size_t index);
 
-// The type-specific parts, each made once `vehicle` and `bodyObject` are set.
+// The type-specific parts, each made once `vehicle` and `bodyObject` are set; BuildParts makes
+// the set a kind's row names.
+void BuildParts(PartSet parts, const std::string& vehicle);
 void BuildGroundParts(const std::string& vehicle);
 void BuildPropeller(const std::string& vehicle);
 void BuildHelicopterRotors(const std::string& vehicle);

@@ -185,3 +185,22 @@ void BuildTankTurret(const std::string& vehicle) {
     const Vector3 rotation = ReadRotation(vehicle, "tanktopOffsets");
     Attach(v.tankTop, v.vehicle, v.tankTopOffset, rotation);
 }
+
+void BuildParts(PartSet parts, const std::string& vehicle) {
+    switch (parts) {
+        case PartSet::None:
+            return;
+        case PartSet::Ground:
+            return BuildGroundParts(vehicle);
+        case PartSet::Propeller:
+            return BuildPropeller(vehicle);
+        case PartSet::HelicopterRotors:
+            return BuildHelicopterRotors(vehicle);
+        case PartSet::Cargobob:
+            return BuildCargobobParts(vehicle);
+        case PartSet::Osprey:
+            return BuildOspreyParts(vehicle);
+        case PartSet::TankTurret:
+            return BuildTankTurret(vehicle);
+    }
+}

@@ -96,9 +96,7 @@ void BuildOnBase(const std::string& name, const VehicleKindRow& kind, const Vect
     if (kind.seat == SeatAtSpawn::BeforeParts) {
         SeatPlayer();
     }
-    if (kind.buildParts != nullptr) {
-        kind.buildParts(name);
-    }
+    BuildParts(kind.parts, name);
     if (kind.seat == SeatAtSpawn::AfterParts) {
         SeatPlayer();
     }

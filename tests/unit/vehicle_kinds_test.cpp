@@ -22,13 +22,15 @@ namespace unit_vehicle_kinds {
 
 TEST(VehicleKinds, EachTypeOfTheKeyTableNamesAKindOfItsOwn) {
     std::set<VehicleKind> kinds;
-    for (const char* type : kVehicleTypes) {
+    for (const TypeKeys& keys : VehicleKeyTable()) {
+        const char* type = keys.type;
         const VehicleKind kind = KindOfType(type);
         EXPECT_NE(kind, VehicleKind::Unknown) << type;
         EXPECT_STREQ(KindRow(kind).type, type);
         kinds.insert(kind);
     }
-    EXPECT_EQ(kinds.size(), std::size(kVehicleTypes));
+    EXPECT_EQ(kinds.size(), VehicleKeyTable().size());
+    EXPECT_EQ(kinds.size(), 9u) << "the nine types authors are told of";
 }
 
 TEST(VehicleKinds, OnlyTheExactNameNamesAKind) {

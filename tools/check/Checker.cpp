@@ -369,9 +369,9 @@ private:
         }
         std::string message = where + "expected one of";
         std::vector<std::string> types;
-        for (const char* known : kVehicleTypes) {
-            message += std::string(types.empty() ? " " : ", ") + Quoted(known);
-            types.push_back(known);
+        for (const VehicleKindRow& known : KnownKinds()) {
+            message += std::string(types.empty() ? " " : ", ") + Quoted(known.type);
+            types.push_back(known.type);
         }
         message += ", found " + Quoted(type) + "; the vehicle is listed nowhere";
         const std::string meant = Closest(type, types);
