@@ -310,7 +310,7 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     EXPECT_TRUE(sawTop && sawSide) << text;
 }
 
-// The HUD pictures paint each texture the plug-in draws as its look (script/textures.json):
+// The HUD pictures paint each texture the plug-in draws as its look (pictures/textures.json):
 // the menu's pages, a setting's tick and the speedometer's icon are all in the table, and a
 // texture that is not is painted as its tint and named once, so that a new one is noticed.
 TEST(HudPicture, EveryTextureHasALookAndAMissingOneNamesItself) {

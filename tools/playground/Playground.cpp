@@ -24,7 +24,7 @@
 #include "Checker.h"
 #include "host/Fibers.h"
 #include "host/Session.h"
-#include "script/HudLayout.h"
+#include "pictures/HudLayout.h"
 #include "script/Script.h"
 #include "script/ScriptRunner.h"
 #include "script/WorldLog.h"

@@ -204,7 +204,7 @@ function showProblems(title, lines) {
     box.classList.add('shown');
 }
 
-// The HUD as the stand-in laid it out (script/HudLayout.h): texts placed, aligned, wrapped and
+// The HUD as the stand-in laid it out (pictures/HudLayout.h): texts placed, aligned, wrapped and
 // sized, sprites as their textures' looks, in pixels of the screen the plug-in was told of. The
 // page knows none of the game's layout rules; it paints the shapes, scaled to its size, as the
 // pictures' SVG paints them.

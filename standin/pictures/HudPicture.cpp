@@ -1,11 +1,11 @@
 // A picture of one frame's HUD for people checking a layout without the game: the layout the
-// playground paints too (script/HudLayout.h), written as SVG over a background of the game's
+// playground paints too (pictures/HudLayout.h), written as SVG over a background of the game's
 // out-of-doors greys and greens.
 #include <cstdlib>
 #include <fstream>
 
-#include "script/HudLayout.h"
-#include "script/Pictures.h"
+#include "pictures/HudLayout.h"
+#include "pictures/Pictures.h"
 #include "world/World.h"
 
 namespace standin {

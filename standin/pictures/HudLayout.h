@@ -1,7 +1,7 @@
 // One frame's HUD laid out as the player would see it, once, for whoever paints it: the
 // pictures (SaveHudPicture writes it as SVG) and the playground's page (it paints the JSON of
 // it on a canvas). Texts get their place, alignment, baseline, font and wrapped lines; sprites
-// the look of their texture (standin/script/textures.json) in pixels of the screen. Painting
+// the look of their texture (standin/pictures/textures.json) in pixels of the screen. Painting
 // the result takes no rule of the game's, so the two painters cannot drift apart.
 #pragma once
 

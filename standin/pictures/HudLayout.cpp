@@ -1,5 +1,5 @@
 // The HUD as the player sees it, laid out once: the game's text rules and the textures' looks.
-#include "script/HudLayout.h"
+#include "pictures/HudLayout.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "script/Pictures.h"
-#include "script/TextureLooks.h"
+#include "pictures/Pictures.h"
+#include "pictures/TextureLooks.h"
 #include "world/World.h"
 
 namespace standin {

@@ -13,7 +13,7 @@ namespace standin {
 struct World;
 
 // Writes the last complete frame's HUD as SVG (and PNG next to it when a converter exists),
-// laid out as script/HudLayout.h lays it out for the playground too; `unknownTextures` gets the
+// laid out as pictures/HudLayout.h lays it out for the playground too; `unknownTextures` gets the
 // textures drawn that the looks table has no look for.
 bool SaveHudPicture(const World& world, const std::string& svgPath, std::string& pngPath,
                     std::set<std::string>& unknownTextures);
