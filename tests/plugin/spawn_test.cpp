@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "TextFiles.h"
-#include "session/SpawnCases.h"
+#include "plugin/SpawnCases.h"
 #include "world/Draft.h"
 
 namespace test {
