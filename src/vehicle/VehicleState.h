@@ -1,16 +1,19 @@
-// The one add-on vehicle: everything a spawn creates is recorded in ActiveVehicle until
-// removal deletes it, and VehicleManager holds what outlives any one vehicle.
-//
-// Who makes, checks and deletes what, and when:
-// - The menu routine builds a vehicle (a spawn) and takes it apart (RemoveVehicle): on Delete
-//   Vehicle, as a spawn begins, and on its next frame once the game has taken the base or the
-//   body. It is the only one that deletes a whole vehicle.
-// - The vehicle routine looks at the world every frame and each time one of its waits wakes
-//   (ForgetLostEntities): it forgets what the game took and notes a lost base or body for the
-//   menu routine, and deletes nothing but the driver figure its seat step makes.
-// - Both routines read the records without locks. A spawn yields while models load, so the
-//   vehicle routine may see a half-built vehicle: readers test `vehicle` (or `driverSeated`)
-//   first and walk the lists as they stand.
+// The one add-on vehicle's life, each sentence with the file that holds it:
+// 1. The menu routine builds a vehicle from its entry, and records each entity as it is made
+//    in ActiveVehicle (vehicle/Spawn.cpp, its parts by vehicle/Parts.cpp).
+// 2. The record lists its entities once, with what a removal keeps and what it leaves fresh; a
+//    member listed nowhere fails the build (this file: record_table).
+// 3. The vehicle routine looks at the world every frame and each time one of its waits wakes:
+//    it forgets what the game took and notes a lost base or body, and deletes nothing but the
+//    driver figure its seat step makes (vehicle/VehicleState.cpp: ForgetLostEntities).
+// 4. The steps act on what is still recorded and stop for a vehicle that lost its base or body
+//    (runtime/Routines.cpp: VehicleRoutine).
+// 5. The menu routine alone takes a whole vehicle apart, on Delete Vehicle, as a spawn begins,
+//    and on its next frame once the game has taken the base or the body: it takes over and
+//    deletes every recorded entity still its own (vehicle/Removal.cpp).
+// Both routines read the records without locks. A spawn yields while models load, so the
+// vehicle routine may see a half-built vehicle: readers test `vehicle` (or `driverSeated`)
+// first and walk the lists as they stand. VehicleManager holds what outlives any one vehicle.
 #pragma once
 
 #include <array>
