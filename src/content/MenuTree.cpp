@@ -88,6 +88,7 @@ void BuildVehicleTypePage(Submenu* page, const VehicleTypePage& type) {
 
 void InitializeMenu() {
     VehicleConfig = LoadVehicleConfig(kVehicleConfigFile);
+    ReportMissingVehicles(VehicleConfig, kVehicleConfigFile);
 
     MenuController& menu = *menuController;
     menu.AddSubmenu("ADDON VEHICLES", "Quillrun", 0, BuildRootPage);
