@@ -151,6 +151,9 @@ void UpdateSpeedometer() {
     std::snprintf(text, sizeof text, "%d mph", static_cast<int>(mph));
     DrawText(text, kFontTitle, kDim, 0, 0, 215, kJustifyCenter, kSpeedTextSize,
              kSpeedTextX * screenWidth, kSpeedTextY * screenHeight, 0);
+    if (!TextureDictionaryReady("hud_textures")) {
+        return;
+    }
     DrawSprite("hud_textures", "gang_savings", kIconX, kIconY, kIconSize, kIconSize, kIconHeading,
                running ? 0 : kDim, running ? kDim : 0, 0, 200);
 }

@@ -27,6 +27,10 @@ nlohmann::json LoadVehicleConfig(const std::string& path);
 // The same from an open stream; `path` only names the file in the report.
 nlohmann::json ParseVehicleConfig(std::istream& stream, const std::string& path);
 
+// One line on standard error when a parsed document lists no vehicle because "Config", or
+// its "Vehicles", is missing; `path` names the file.
+void ReportMissingVehicles(const nlohmann::json& document, const std::string& path);
+
 class ConfigReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

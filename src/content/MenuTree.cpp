@@ -80,6 +80,7 @@ void BuildVehicleTypePage(Submenu* page, const VehicleKindRow& type) {
 
 void InitializeMenu() {
     VehicleConfig = LoadVehicleConfig(kVehicleConfigFile);
+    ReportMissingVehicles(VehicleConfig, kVehicleConfigFile);
 
     MenuController& menu = *menuController;
     menu.AddSubmenu("ADDON VEHICLES", "Quillrun", 0, BuildRootPage);

@@ -12,6 +12,9 @@ void SetNeverLoads(Streaming& streaming, AssetKind kind, const std::string& name
         case AssetKind::ParticleAsset:
             streaming.particleAssets.SetNeverLoads(HashOfName(name), never, TheWorld().frame);
             return;
+        case AssetKind::TextureDictionary:
+            streaming.textureDictionaries.SetNeverLoads(name, never, TheWorld().frame);
+            return;
         case AssetKind::Model:
             if (never) {
                 ModelState& model = streaming.models[HashOfName(name)];
@@ -36,12 +39,22 @@ void SetArrivesLate(Streaming& streaming, AssetKind kind, const std::string& nam
         case AssetKind::ParticleAsset:
             streaming.particleAssets.lateMs[HashOfName(name)] = ms;
             return;
+        case AssetKind::TextureDictionary:
+            streaming.textureDictionaries.lateMs[name] = ms;
+            return;
         case AssetKind::Model:
             if (const auto model = streaming.models.find(HashOfName(name));
                 model != streaming.models.end()) {
                 model->second.lateMs = ms;
             }
             return;
+    }
+}
+
+void AddGameTextureDictionaries(Streaming& streaming) {
+    for (const char* name :
+         {"generic_textures", "menu_textures", "hud_textures", "satchel_textures"}) {
+        streaming.textureDictionaries.known.insert(name);
     }
 }
 

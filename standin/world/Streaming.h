@@ -1,8 +1,8 @@
-// Streaming: the game's models by name hash, animation dictionaries and particle assets,
-// each loading a few frames after its first request. Names the game does not have never
-// load, and a session can make a name the game has one that never loads (or loads again), or
-// one that arrives late. The game keeps a request pending until its asset arrives: one made
-// while the asset cannot load is served once it can.
+// Streaming: the game's models by name hash, animation dictionaries, particle assets and
+// texture dictionaries, each loading a few frames after its first request. Names the game does not
+// have never load, and a session can make a name the game has one that never loads (or loads
+// again), or one that arrives late. The game keeps a request pending until its asset arrives: one
+// made while the asset cannot load is served once it can.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +77,16 @@ struct Streaming {
     int modelLoadFrames = 3;
     AssetShelf<std::string> animDictionaries;
     AssetShelf<std::uint32_t> particleAssets;
+    // By name: a sprite is drawn only from one that has loaded (natives/Hud.cpp).
+    AssetShelf<std::string> textureDictionaries;
 };
 
-enum class AssetKind { AnimDictionary, ParticleAsset, Model };
+enum class AssetKind { AnimDictionary, ParticleAsset, Model, TextureDictionary };
+
+// The texture dictionaries the stand-in's game has: those the plug-in draws from, and one
+// more for tests to play with. The game has far more, and keeps some of its own loaded
+// anyway; which, nothing public says, so none is loaded before a script asks for it.
+void AddGameTextureDictionaries(Streaming& streaming);
 
 // From now on the asset `name` never loads (`never`), as if the game did not have it, or it
 // loads as the game's own do again. An animation dictionary or particle asset made never to

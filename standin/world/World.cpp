@@ -210,9 +210,17 @@ void World::BeginFrame() {
 }
 
 void World::EndFrame() {
+    ReadFrontendControls(frontend, input, frame);
     hud.EndFrame();
-    SteerDrivenVehicles(*this, frameStepMs / 1000.0);
-    StepMotion(entities, ground, water, frameStepMs / 1000.0);
+    if (frontend.Active()) {
+        // The game's world is paused: what scripts pushed this frame moves nothing.
+        for (auto& [handle, entity] : entities.all) {
+            entity.pendingAcceleration = Vec3{};
+        }
+    } else {
+        SteerDrivenVehicles(*this, frameStepMs / 1000.0);
+        StepMotion(entities, ground, water, frameStepMs / 1000.0);
+    }
     FollowRides(entities);
     camera.distance = UpdateCameraDistance(camera);
 }

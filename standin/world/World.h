@@ -13,6 +13,7 @@
 
 #include "world/AudioRecord.h"
 #include "world/Entities.h"
+#include "world/Frontend.h"
 #include "world/Hud.h"
 #include "world/Input.h"
 #include "world/Motion.h"
@@ -100,10 +101,14 @@ struct World {
     // Looped particle effects scripts started on entities.
     Particles particles;
     GameEvents events;
+    // The pause menu and the map: while one is open the world's motion stands still, and the
+    // scripts run on as the game's do.
+    Frontend frontend;
 
     void BeginFrame();
-    // Ends the frame: the HUD's draw list becomes the last complete one, then motion steps
-    // every free entity by the frame step (world/Motion.h).
+    // Ends the frame: the game reads its frontend controls (world/Frontend.h), the HUD's draw
+    // list becomes the last complete one, then motion steps every free entity by the frame
+    // step (world/Motion.h), unless a frontend menu is open.
     void EndFrame();
 };
 

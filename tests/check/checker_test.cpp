@@ -274,6 +274,19 @@ TEST(Checker, UnreadableFilesGiveTheLoadersLine) {
         << result.unreadable;
     EXPECT_NE(result.unreadable.find("line 3"), std::string::npos) << result.unreadable;
     EXPECT_EQ(result.unreadable.find('\n'), std::string::npos) << "one line";
+
+    // Saved as Notepad's "Unicode": the encoding named, with what to do, and nothing else.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ReadText(ADDON_EXAMPLE_CONFIG)) {
+        utf16 += std::string{c, '\0'};
+    }
+    const std::string wide = WriteTemp("utf16-config.json", utf16);
+    result = CheckConfigFile({wide, ""});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.unreadable, "Unable to parse config file: " + wide +
+                                     ": it is saved as UTF-16 LE (with a byte-order mark); save "
+                                     "it as UTF-8");
+    EXPECT_TRUE(result.findings.empty());
 }
 
 // ---- Sound folders ----------------------------------------------------------------------

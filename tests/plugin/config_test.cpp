@@ -68,8 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"Config": {"Vehicles": ["a"]}})",
                    {},
                    "\"Config\" -> \"Vehicles\": expected an object, found array"},
-        ConfigCase{"ConfigNull", R"({"Config": null})", {}, nullptr},
-        ConfigCase{"ConfigWithoutVehicles", R"({"Config": {"AltHandling": true}})", {}, nullptr},
+        ConfigCase{"NoConfig",
+                   R"({"Vehicles": {"a": {"type": "car"}}})",
+                   {},
+                   "vehicleconfig.json: no \"Config\" object; no vehicle is listed"},
+        ConfigCase{"ConfigNull", R"({"Config": null})", {}, "no \"Config\" object"},
+        ConfigCase{"ConfigWithoutVehicles",
+                   R"({"Config": {"AltHandling": true}})",
+                   {},
+                   "vehicleconfig.json: \"Config\" has no \"Vehicles\"; no vehicle is listed"},
+        ConfigCase{"VehiclesNull", R"({"Config": {"Vehicles": null}})", {}, "has no \"Vehicles\""},
+        ConfigCase{"VehiclesEmpty", R"({"Config": {"Vehicles": {}}})", {}, nullptr},
         ConfigCase{"ByteOrder",
                    R"({"Config": {"Vehicles": {"b": {"type": "car"}, "A": {"type": "car"},
                        "a": {"type": "car"}}}})",
@@ -85,6 +94,64 @@ INSTANTIATE_TEST_SUITE_P(
                    {"good"},
                    "vehicle \"bad\": expected an object, found number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same small file as an editor may save it: UTF-16 (Notepad's "Unicode") in either byte
+// order, with or without a byte-order mark, is named as such with what to do; a UTF-8
+// byte-order mark is read through.
+TEST_F(PluginSession, AFileInAnotherEncodingIsNamedOrReadThrough) {
+    const std::string json = R"({"Config": {"Vehicles": {"a": {"type": "car"}}}})";
+    const auto utf16 = [&](bool bigEndian, bool mark) {
+        std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : json) {
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> carRows;
+        const char* errorLine;  // null: no line
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with BOM",
+         utf16(false, true),
+         {},
+         ": it is saved as UTF-16 LE (with a byte-order mark); save it as UTF-8"},
+        {"UTF-16 BE with BOM",
+         utf16(true, true),
+         {},
+         ": it is saved as UTF-16 BE (with a byte-order mark); save it as UTF-8"},
+        {"UTF-16 LE",
+         utf16(false, false),
+         {},
+         ": it is saved as UTF-16 LE (without a byte-order mark); save it as UTF-8"},
+        {"UTF-16 BE",
+         utf16(true, false),
+         {},
+         ": it is saved as UTF-16 BE (without a byte-order mark); save it as UTF-8"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + json, {"a"}, nullptr},
+    };
+    useExampleConfig_ = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        Start({}, &c.bytes);
+        PressF7();
+        Select();
+        Select();  // "Car"
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Title(), "CAR") << "the menu stays usable";
+        EXPECT_EQ(RowLabels(), c.carRows);
+        if (c.errorLine == nullptr) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err, std::string("Unable to parse config file: vehicleconfig.json") +
+                               c.errorLine + "\n");
+        }
+        session.reset();
+    }
+}
 
 TEST_F(PluginSession, EveryTypePageListsItsOwnVehicles) {
     Start();

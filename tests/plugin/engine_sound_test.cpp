@@ -267,7 +267,12 @@ TEST_F(EngineSounds, PlaySoundsOffEndsTheLoopSilentlyAndOnStartsItAgain) {
     EXPECT_EQ(VoicesAt(kStartRate).size(), 2u);
 }
 
+// Each guarded control (P, Esc, M) also opens the game's pause menu or map, which the game
+// reads once the step has enabled the controls again: the press mutes the loop and stalls the
+// vehicle routine for 500 ms as ever, the loop stays silent while the menu is open, and the
+// press that closes it brings the loop back at its volume in the next frame.
 TEST_F(EngineSounds, AGuardedControlMutesTheLoopAndStallsTheVehicleRoutine500ms) {
+    constexpr std::uint64_t kPauseMenuActive = 0x535384D6067BA42E;
     Spawn();
     UntilIdleLoops();
     Frames(30);
@@ -285,19 +290,71 @@ TEST_F(EngineSounds, AGuardedControlMutesTheLoopAndStallsTheVehicleRoutine500ms)
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(Control(*enables[enablesBefore + i], 1), kGuarded[i]);
         }
+        EXPECT_TRUE(session->world().frontend.Active()) << "the game read the press";
         Frames(40);
         EXPECT_EQ(Said(), kGuardPressed);
         // The next frame of the step comes after the 500 ms pause (16 ms frames).
-        const auto guards = GuardFrames();
-        const auto next =
-            std::find_if(guards.begin(), guards.end(), [&](int frame) { return frame > pressed; });
-        ASSERT_NE(next, guards.end());
-        EXPECT_GE((*next - pressed) * 16, 500);
-        EXPECT_LE((*next - pressed) * 16, 500 + 2 * 16);
+        const auto asked = session->CallsTo(kPauseMenuActive);
+        const auto next = std::find_if(asked.begin(), asked.end(),
+                                       [&](const auto* call) { return call->frame > pressed; });
+        ASSERT_NE(next, asked.end());
+        EXPECT_GE(((*next)->frame - pressed) * 16, 500);
+        EXPECT_LE(((*next)->frame - pressed) * 16, 500 + 2 * 16);
+        EXPECT_FALSE(idle.playing) << "silent while the menu is open";
+
+        session->TapControl(control);
+        Frames(2);
+        EXPECT_FALSE(session->world().frontend.Active());
+        EXPECT_TRUE(idle.playing);
         EXPECT_NEAR(idle.volumes.back(), SeatedVolume(), 1e-5) << "the next frame restores it";
         EXPECT_FALSE(idle.destroyed);
     }
     EXPECT_EQ(VoicesAt(kStartRate).size(), 1u) << "the loop was never restarted";
+}
+
+// The game's scripts run on while its pause menu is open, and the plug-in's voices are its
+// own: idling, then 3 s in the pause menu, then back. Nothing is heard from the moment the
+// menu opens until it closes; then the same loop plays on at its volume and pitch.
+TEST_F(EngineSounds, ThePauseMenuSilencesTheEngineUntilItClosesAndTheLoopComesBack) {
+    Spawn();
+    UntilIdleLoops();
+    Frames(30);
+    const standin::AudioVoiceRecord& idle = *VoicesAt(kIdleRate).at(0);
+    const float volume = idle.volumes.back();
+    const float ratio = idle.frequencyRatios.back();
+    const std::uint32_t pause = standin::HashOfName("INPUT_FRONTEND_PAUSE");
+
+    session->TapControl(pause);
+    Frames(1);
+    ASSERT_TRUE(session->world().frontend.Active());
+    const std::uint32_t opened = session->world().tick;
+    const int openedFrame = session->world().frame;
+    Frames(3 * 63);
+    ASSERT_TRUE(session->world().frontend.Active());
+    // The vehicle routine ran on meanwhile, asking the game whether its menu is still open.
+    const auto asked = session->CallsTo(0x535384D6067BA42E);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_GT(asked.back()->frame, openedFrame + 150) << "the routine kept asking the pause menu";
+    session->TapControl(pause);
+    Frames(1);
+    ASSERT_FALSE(session->world().frontend.Active());
+    const std::uint32_t closed = session->world().tick;
+    Frames(31);
+
+    const std::vector<std::int16_t> during = standin::MixVoices(audio(), opened, closed, 8000);
+    ASSERT_FALSE(during.empty());
+    EXPECT_TRUE(std::all_of(during.begin(), during.end(), [](std::int16_t s) { return s == 0; }))
+        << "the engine was heard in the pause menu";
+    const std::vector<std::int16_t> after =
+        standin::MixVoices(audio(), closed + 16, session->world().tick, 8000);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](std::int16_t s) { return s != 0; }))
+        << "the loop is heard again once the menu closes";
+    EXPECT_FALSE(idle.destroyed);
+    EXPECT_TRUE(idle.playing);
+    EXPECT_EQ(idle.volumes.back(), volume);
+    EXPECT_EQ(idle.frequencyRatios.back(), ratio);
+    EXPECT_EQ(VoicesAt(kIdleRate).size(), 1u) << "the same loop, not a new one";
+    EXPECT_EQ(VoicesAt(kStartRate).size(), 1u) << "no second start";
 }
 
 // What session scripts ask of the voices: one alive, one playing, the idle loop.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginSession.h"
+#include "world/Streaming.h"
 
 namespace test {
 namespace {
@@ -145,6 +146,81 @@ TEST_F(MenuDrawing, LabelsFromTheConfigurationCannotInjectMarkup) {
     Select();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Vehicle selected: A<FONT SIZE='99'>B&lt;\n");
+}
+
+// The menu's sprites come from two texture dictionaries the game streams in when asked. The
+// plug-in asks as the menu first opens and never waits for them: the first frames after F7
+// show the texts, then the panel, header, scroller and highlight once both are in, and no
+// sprite is ever drawn from a dictionary not in.
+TEST_F(MenuDrawing, TheFirstFramesAfterF7ShowTheTextsThenTheSpritesOnceStreamedIn) {
+    Start();
+    PressF7();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+    EXPECT_EQ(RowLabels().size(), 3u);
+    EXPECT_EQ(CountSprites("inkroller_1a"), 0);
+    EXPECT_EQ(HighlightRow(), -1);
+    int frames = 1;
+    while (CountSprites("inkroller_1a") == 0 && frames < 10) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 3) << "a frame or two of streaming";
+    EXPECT_EQ(HighlightRow(), 0);
+    for (const char* texture : {"menu_header_1a", "menu_bar", "scroller_left_top",
+                                "scroller_line_up", "scroller_line_down", "crafting_highlight_b"}) {
+        EXPECT_EQ(CountSprites(texture), 1) << texture;
+    }
+    EXPECT_EQ(CountSprites("selection_box_bg_1c"), 3);
+    EXPECT_EQ(session->world().hud.spritesNotDrawn, 0);
+}
+
+// While a dictionary is late the menu works as text: the cursor moves (the description says
+// where), and the highlight frame appears on that row once its dictionary is in; the other
+// dictionary's sprites are drawn as soon as it is. Late is not lost: no line.
+TEST_F(MenuDrawing, TheMenuWorksAsTextWhileADictionaryIsLate) {
+    Start();
+    standin::SetArrivesLate(session->world().streaming, standin::AssetKind::TextureDictionary,
+                            "menu_textures", 2000);
+    ::testing::internal::CaptureStderr();
+    PressF7();
+    Frames(5);
+    const std::string first = Description();
+    Down();
+    EXPECT_NE(Description(), first) << "the cursor moved";
+    EXPECT_EQ(CountSprites("inkroller_1a"), 1) << "the other dictionary is in";
+    EXPECT_EQ(HighlightRow(), -1);
+    Frames(2000 / 16);
+    EXPECT_EQ(HighlightRow(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A dictionary that never comes: the menu goes on as text with the other's sprites, one line
+// says so after 5 s of game time and is not repeated; should it come after all, its sprites
+// are drawn from then on.
+TEST_F(MenuDrawing, ADictionaryThatNeverLoadsLeavesTheMenuAsTextWithOneLine) {
+    Start();
+    standin::SetNeverLoads(session->world().streaming, standin::AssetKind::TextureDictionary,
+                           "menu_textures", true);
+    ::testing::internal::CaptureStderr();
+    PressF7();
+    Frames(4 * 63);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "not yet 5 s";
+    ::testing::internal::CaptureStderr();
+    Frames(2 * 63);
+    Select();
+    EXPECT_EQ(Title(), "SPAWN VEHICLE") << "the menu still works";
+    Frames(10 * 63);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "AddonVehicles: texture dictionary \"menu_textures\" has not loaded in 5 s; its "
+              "sprites are left out until it does\n");
+    EXPECT_EQ(HighlightRow(), -1);
+    EXPECT_EQ(CountSprites("inkroller_1a"), 1);
+    EXPECT_EQ(session->world().hud.spritesNotDrawn, 0);
+
+    standin::SetNeverLoads(session->world().streaming, standin::AssetKind::TextureDictionary,
+                           "menu_textures", false);
+    Frames(3);
+    EXPECT_EQ(HighlightRow(), 0);
 }
 
 }  // namespace

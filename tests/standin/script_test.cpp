@@ -198,7 +198,7 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     Play(
         "frames 2\n"
         "key tap F7\n"
-        "frames 1\n"
+        "frames 3\n"  // the menu's texture dictionaries stream in
         "expect text ADDON VEHICLES\n"
         "expect sprite inkroller_1a\n"
         "expect no-sprite tick\n"
@@ -214,7 +214,7 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     EXPECT_EQ(run.checksPassed, 4) << log.str();
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
-    EXPECT_EQ(session.world().frame, 3 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
+    EXPECT_EQ(session.world().frame, 5 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
 }
 
 // The simulator keeps no calls unless asked; its call checks hold all the same.
@@ -223,7 +223,7 @@ TEST(ScriptLanguage, CallChecksNeedNoKeptCalls) {
     Play(
         "frames 2\n"
         "key tap F7\n"
-        "frames 1\n"
+        "frames 3\n"  // the menu's texture dictionaries stream in
         "expect called DRAW_SPRITE\n"
         "expect no-called CREATE_VEHICLE\n"
         "expect called CREATE_VEHICLE\n",
@@ -316,7 +316,7 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
 TEST(HudPicture, EveryTextureHasALookAndAMissingOneNamesItself) {
     Played p;
     Play(
-        "frames 3\nkey tap F7\nframes 2\npicture root\n"
+        "frames 3\nkey tap F7\nframes 4\npicture root\n"
         "control tap INPUT_GAME_MENU_DOWN\nframes 2\n"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Vehicle Options"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Display UI" off and on again
