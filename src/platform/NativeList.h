@@ -17,6 +17,9 @@ ADDON_NATIVE(GET_GAME_TIMER,                          0x4F67E8ECA7D3F667, "",   
 // STREAMING
 ADDON_NATIVE(REQUEST_MODEL,                           0xFA28FE3A6246FC30, "ii",                void,          2)
 ADDON_NATIVE(HAS_MODEL_LOADED,                        0x1283B8B89DD5D1B6, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_IN_CDIMAGE,                     0xD6F3B6D7716CFF8E, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_A_VEHICLE,                      0x354F62672DE7DB0A, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_AN_OBJECT,                      0x274EE1B90CFA669E, "i",                 bool,          1)
 // ENTITY
 ADDON_NATIVE(GET_ENTITY_COORDS,                       0xA86D5F069399F44D, "iii",               Vector3,       3)
 ADDON_NATIVE(SET_ENTITY_COORDS,                       0x06843DA7060A026B, "ifffiiii",          void,          8)

@@ -11,18 +11,18 @@
 #include "platform/Native.h"
 #include "vehicle/VehicleKinds.h"
 
-// How many 5-millisecond waits a spawn gives its models. Each wait yields at least one
-// frame, so this is about five seconds at 60 frames a second: far longer than any model
-// the game has takes, and short enough that a name the game does not know (which never
-// loads) gives the menu back while the player is still looking at it.
-constexpr int kModelWaitLimit = 300;
+// How long a spawn waits for its models, in game time: far longer than any model the game has
+// takes, and short enough that a name the game does not know (which never loads) gives the
+// menu back while the player is still looking at it. By the clock rather than by counting
+// waits, as a wait lasts a frame, and frames are shorter the faster the machine.
+constexpr std::int32_t kModelWaitLimitMs = 5000;
 constexpr std::uint32_t kModelWaitStepMs = 5;
 
-// A model that did not load within kModelWaitLimit waits; reported like an error of the
-// entry, as a wrong model name is one.
+// A model that did not load within kModelWaitLimitMs; reported like an error of the entry, as
+// a wrong model name is one.
 class ModelWaitExpired : public ConfigReadError {
 public:
-    ModelWaitExpired(const std::string& vehicle, const std::string& model);
+    ModelWaitExpired(const std::string& vehicle, const std::string& key, const std::string& model);
 };
 
 // A creation the game answered with 0 though the model had loaded (its entity pools full,
@@ -30,13 +30,25 @@ public:
 class CreateRefused : public ConfigReadError {
 public:
     CreateRefused(const std::string& vehicle, const std::string& model);
+    explicit CreateRefused(const std::string& line);
 };
 
-// Requests every model, then waits until all have loaded.
-void WaitForModels(const std::string& vehicle, const std::vector<std::string>& models);
-void WaitForModel(const std::string& vehicle, const std::string& model);
+// A model a spawn makes something of, and the key of the entry that asked for it: a prop
+// (CREATE_OBJECT) or the base vehicle (CREATE_VEHICLE).
+enum class ModelRole { Prop, Base };
+struct ModelUse {
+    const char* key;
+    std::string name;
+    ModelRole role = ModelRole::Prop;
+};
 
-// Both throw CreateRefused when the game makes nothing.
+// Asks the game what each model is and says at once what is wrong with it (a name it does not
+// have, a model of the other kind), then requests every model and waits until all have loaded.
+void WaitForModels(const std::string& vehicle, const std::vector<ModelUse>& models);
+void WaitForModel(const std::string& vehicle, const ModelUse& model);
+
+// Both throw CreateRefused when the game makes nothing; for a model already named as of the
+// wrong kind, with that line.
 Entity CreateProp(const std::string& vehicle, const std::string& model, const Vector3& at);
 Entity CreateBaseVehicle(const std::string& vehicle, const std::string& model, const Vector3& at,
                          float heading);

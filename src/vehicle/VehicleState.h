@@ -111,6 +111,9 @@ struct ActiveVehicleRecord {
     // when it was copied). An entity is still ours while it exists and is still of that
     // model: the game deletes entities by itself and hands freed handles to its own.
     std::map<Entity, Hash> createdModels;
+    // The lines said this spawn of models of the wrong kind (a vehicle's model as a prop), by
+    // model: the game's refusal to make one ends the spawn with that line.
+    std::map<Hash, std::string> kindWarnings;
     // Counts the vehicles that have gone: a removal moves it on as it begins. A wait of the
     // vehicle routine compares it when it wakes, as the handles cannot tell: the game hands a
     // freed handle out again, to the next vehicle's base as well as to its own entities.

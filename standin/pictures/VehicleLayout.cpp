@@ -25,9 +25,8 @@ struct Part {
 };
 
 std::string ModelLabel(const World& world, std::uint32_t model) {
-    const auto known = world.streaming.models.find(model);
-    if (known != world.streaming.models.end()) {
-        return known->second.name;
+    if (std::string name = ModelName(world.streaming, model); !name.empty()) {
+        return name;
     }
     std::ostringstream hex;
     hex << "0x" << std::hex << std::uppercase << model;

@@ -51,19 +51,6 @@ Vec3 CameraPosition(const World& world) {
                   glm::dvec3(0.0, 0.0, kCameraAbove));
 }
 
-std::uint32_t HashOfName(const std::string& name) {
-    std::uint32_t hash = 0;
-    for (unsigned char c : name) {
-        hash += static_cast<std::uint32_t>(std::tolower(c));
-        hash += hash << 10;
-        hash ^= hash >> 6;
-    }
-    hash += hash << 3;
-    hash ^= hash >> 11;
-    hash += hash << 15;
-    return hash;
-}
-
 bool Input::JustPressed(std::uint32_t hash) {
     const ControlState& c = Control(hash);
     return c.held && !c.previous;

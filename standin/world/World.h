@@ -14,6 +14,7 @@
 #include "world/AudioRecord.h"
 #include "world/Entities.h"
 #include "world/Frontend.h"
+#include "world/GameModels.h"
 #include "world/Hud.h"
 #include "world/Input.h"
 #include "world/Motion.h"
@@ -122,10 +123,8 @@ float UpdateCameraDistance(Camera& camera);
 // vehicle the player sits in), looking along the camera's heading.
 Vec3 CameraPosition(const World& world);
 
-// The game models the stand-in knows: the example configuration's and the base vehicles.
+// The animation dictionaries and particle assets the stand-in's game has (its models are the
+// game's list and the author's own, world/Streaming.h).
 void AddKnownModels(World& world);
-
-// The game's name hash (Jenkins one-at-a-time over the lower-cased name).
-std::uint32_t HashOfName(const std::string& name);
 
 }  // namespace standin

@@ -29,7 +29,7 @@ constexpr char kMoveDown[] = "INPUT_MOVE_DOWN_ONLY";
 constexpr char kHandbrake[] = "INPUT_VEH_HANDBRAKE";
 constexpr char kLeft[] = "INPUT_MOVE_LEFT_ONLY";
 
-constexpr char kWheelModel[] = "p_wheelbarrow01x";
+constexpr char kWheelModel[] = "buggy02_wheel_lf";  // the Steam Roadster's
 constexpr char kBrakelightModel[] = "p_stageshelllight_red01x";
 
 // The change of a wheel's roll from one frame to the next, within (-180, 180].
@@ -370,7 +370,10 @@ TEST_P(GroundEntryMistake, OneLineTheStepSkippedAndRemovalStillWorks) {
     ::testing::internal::CaptureStderr();
     Spawn(c.typeRow, c.vehicle);
     ASSERT_NE(Base(), nullptr);
-    const auto wheels = Props(kWheelModel);
+    // A tank has no wheels: none found.
+    const std::string wheelModel =
+        ExampleConfig()["Config"]["Vehicles"][c.vehicle].value("frontWheelModel", std::string());
+    const auto wheels = Props(wheelModel.c_str());
     std::vector<float> wheelZ;
     for (const GameEntity* wheel : wheels) {
         wheelZ.push_back(wheel->offset.z);

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(Flight, APlaneGivenThrustLeavesTheGroundAndGainsSpeed) {
     Spawn(kPlaneRow, "Dawn Biplane");
-    UntilFlying(Only(EntityKind::Object, "p_wheelbarrow01x"));
+    UntilFlying(Only(EntityKind::Object, "p_fanceiling01x"));
     EXPECT_EQ(Base().position.z, 0.0f);
 
     Hold("INPUT_SPRINT");
@@ -119,7 +119,7 @@ TEST_F(Flight, APlaneGivenThrustLeavesTheGroundAndGainsSpeed) {
 
 TEST_F(Flight, AHelicopterLiftsOffWithSprintAndComesDownWhenReleased) {
     Spawn(kHeliRow, "Skyhopper");
-    UntilFlying(Only(EntityKind::Object, "handcart"));
+    UntilFlying(Only(EntityKind::Object, "p_boat_oar_01_s"));
 
     Hold("INPUT_SPRINT");
     Frames(60);
@@ -133,10 +133,10 @@ TEST_F(Flight, AHelicopterLiftsOffWithSprintAndComesDownWhenReleased) {
 
 TEST_F(Flight, TheCargobobDoorOpensOnAttack) {
     Spawn(kCargobobRow, "Twin Lifter");
-    GameEntity& door = Only(EntityKind::Object, "cart01");
+    GameEntity& door = Only(EntityKind::Object, "p_boatramp01x");
     EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f) << "closed, as built";
     WarpIn();
-    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    UntilFlying(*All(EntityKind::Object, "p_boat_oar_01_s").at(0));
     EXPECT_FLOAT_EQ(door.attachRotation.x, -8.0f) << "closed until the press";
     Tap("INPUT_ATTACK");
     Frames(24);
@@ -149,8 +149,8 @@ TEST_F(Flight, TheCargobobDoorOpensOnAttack) {
 
 TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
     Spawn(kOspreyRow, "Kestrel Tiltrotor");
-    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
-    const auto thrusters = All(EntityKind::Object, "canoe");
+    UntilFlying(*All(EntityKind::Object, "p_boat_oar_01_s").at(0));
+    const auto thrusters = All(EntityKind::Object, "p_barrel02x");
     ASSERT_EQ(thrusters.size(), 2u);
     for (const GameEntity* thruster : thrusters) {
         EXPECT_EQ(thruster->attachRotation.x, 0.0f);
@@ -191,7 +191,7 @@ TEST_F(Flight, TheOspreySwitchesModesAndSwingsItsThrusters) {
 // the two are equal. Let go, the air alone slows it while it comes down.
 TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
     Spawn(kOspreyRow, "Kestrel Tiltrotor");
-    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    UntilFlying(*All(EntityKind::Object, "p_boat_oar_01_s").at(0));
     Hold("INPUT_SPRINT");
     Frames(70);
     Hold("INPUT_SPRINT", false);
@@ -231,15 +231,15 @@ TEST_F(Flight, AnOspreyInForwardFlightLevelsOffInTheAirAndSlowsWhenLetGo) {
 TEST_F(Flight, RotorAndDoorStateCarryOverToTheNextVehicle) {
     Spawn(kCargobobRow, "Twin Lifter");
     WarpIn();
-    UntilFlying(*All(EntityKind::Object, "handcart").at(0));
+    UntilFlying(*All(EntityKind::Object, "p_boat_oar_01_s").at(0));
     Tap("INPUT_ATTACK");
     Frames(700);  // the rotor at its top rate: 9.6 degrees a frame standing still
-    ASSERT_FLOAT_EQ(Only(EntityKind::Object, "cart01").attachRotation.x, 42.0f);
+    ASSERT_FLOAT_EQ(Only(EntityKind::Object, "p_boatramp01x").attachRotation.x, 42.0f);
 
     SpawnFromMenu(kOspreyRow, "Kestrel Tiltrotor");
     PressF7();
-    GameEntity& ramp = Only(EntityKind::Object, "p_wheelbarrow01x");
-    GameEntity& blade = *All(EntityKind::Object, "handcart").at(0);
+    GameEntity& ramp = Only(EntityKind::Object, "p_boatramp01x");
+    GameEntity& blade = *All(EntityKind::Object, "p_boat_oar_01_s").at(0);
     std::vector<float> ramps = {ramp.attachRotation.x};
     for (int frame = 0; frame < 100; ++frame) {
         Frames(1);

@@ -27,7 +27,7 @@ constexpr int kSeatSettleFrames = 50;
 // A car with two exhausts and two headlights, a bike, and two planes, each with its own seat (the
 // second with a distance list that is no list).
 constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
-  "Rig": {"type": "car", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
+  "Rig": {"type": "car", "objectModel": "p_cart01x", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
     "cloneOffsets": {"x": 0.3, "y": -0.2, "z": 0.5, "rx": 0, "ry": 0, "rz": 10},
     "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
     "rearWheelModel": "p_wheelbarrow01x",
@@ -35,16 +35,16 @@ constexpr char kConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
     "headlightOffsets": [{"x": -0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0},
                          {"x": 0.6, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}],
     "ThirdPersonCamDistances": [3, 6, 10]},
-  "Dart": {"type": "bike", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
+  "Dart": {"type": "bike", "objectModel": "p_cart01x", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
     "cloneOffsets": {"x": 0, "y": -0.2, "z": 0.5, "rx": 0, "ry": 0, "rz": 0},
     "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
     "rearWheelModel": "p_wheelbarrow01x", "ThirdPersonCamDistances": [3]},
-  "Kite": {"type": "plane", "objectModel": "canoe", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
+  "Kite": {"type": "plane", "objectModel": "p_canoe01x", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
     "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
     "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
     "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
     "ThirdPersonCamDistances": [7]},
-  "Skiff": {"type": "plane", "objectModel": "canoe", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
+  "Skiff": {"type": "plane", "objectModel": "p_canoe01x", "attachOffsets": [0, 0, 0.5, 0, 0, 0],
     "cloneOffsets": {"x": 0, "y": -0.8, "z": 0.45, "rx": 0, "ry": 0, "rz": 0},
     "soundType": "plane", "propellerModel": "p_wheelbarrow01x",
     "propellerOffsets": {"x": 0, "y": 3.2, "z": 0.6, "rx": 0, "ry": 0, "rz": 0},
@@ -125,7 +125,7 @@ protected:
 TEST_F(Seat, GettingInHidesThePlayerAndSeatsAnAnimatedCopyGettingOutUndoesIt) {
     Spawn(kCarRow, "Rig");
     const GameEntity* base = Base();
-    const GameEntity* body = Only(EntityKind::Object, "buggy02");
+    const GameEntity* body = Only(EntityKind::Object, "p_cart01x");
     ASSERT_NE(base, nullptr);
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(Player().visible);
@@ -191,7 +191,7 @@ TEST_P(RemovalDuringAWait, StillShowsThePlayerAndTheNextVehicleStarts) {
     Spawn(kCarRow, "Rig");
     ASSERT_NE(Base(), nullptr);
     ASSERT_NE(Clone(), nullptr);
-    EXPECT_EQ(Clone()->attachedTo, Only(EntityKind::Object, "buggy02")->handle);
+    EXPECT_EQ(Clone()->attachedTo, Only(EntityKind::Object, "p_cart01x")->handle);
     EXPECT_TRUE(Base()->engineOn) << "started by itself";
     EXPECT_EQ(RunningSmoke().size(), 2u);
 }

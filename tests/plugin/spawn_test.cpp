@@ -208,18 +208,19 @@ TEST_P(AltHandling, ChoosesTheBaseAndTheBodyHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AltHandling,
-                         ::testing::Values(AltCase{kCar, "Steam Roadster", "buggy02", 0.35f},
-                                           AltCase{kBike, "Chopper Velocipede", "handcart", 0.3f},
-                                           AltCase{kTank, "Iron Bastion", "wagon02x", 0.1f}));
+                         ::testing::Values(AltCase{kCar, "Steam Roadster", "p_cart01x", 0.35f},
+                                           AltCase{kBike, "Chopper Velocipede", "p_cartmine01x",
+                                                   0.3f},
+                                           AltCase{kTank, "Iron Bastion", "p_cart04x", 0.1f}));
 
-// A car entry with one mistake: the spawn stops at the read that meets it, says so on one
-// line, and what it made before stays for removal to delete.
+// A car entry with one mistake: the spawn stops at the read that meets it, says so at once on
+// one line (a model the game lacks on a second when the wait for it ends), and takes away
+// what it made before.
 struct BrokenCase {
     const char* name;
     const char* from;  // replaced in the good entry
     const char* to;
-    const char* line;   // the one line on standard error
-    std::size_t built;  // entities left when the spawn stopped
+    const char* line;  // the lines on standard error
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -227,10 +228,10 @@ void PrintTo(const BrokenCase& c, std::ostream* out) {
 }
 
 constexpr char kGoodCar[] = R"({"Config": {"AltHandling": false, "Vehicles": {"Rig": {
-  "type": "car", "objectModel": "buggy02", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
+  "type": "car", "objectModel": "p_cart01x", "attachOffsets": [0, 0, 0.15, 0, 0, 0],
   "cloneOffsets": {"x": 0, "y": 0, "z": 0.5, "rx": 0, "ry": 0, "rz": 0},
-  "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
-  "rearWheelModel": "p_wheelbarrow01x",
+  "soundType": "vintage", "frontWheelModel": "buggy02_wheel_lf",
+  "rearWheelModel": "buggy02_wheel_lf",
   "frontWheelOffsets": [{"x": -0.8, "y": 1, "z": 0}, {"x": 0.8, "y": 1, "z": 0}],
   "exhaustOffsets": [{"x": 0, "y": -2, "z": 0}],
   "headlightOffsets": [{"x": 0, "y": 2, "z": 0, "rx": 0, "ry": 0, "rz": 0}],
@@ -239,33 +240,32 @@ constexpr char kGoodCar[] = R"({"Config": {"AltHandling": false, "Vehicles": {"R
   "rearDistanceToGrnd": 0.4, "rearSuspensionLowerLimit": -0.5, "rearSuspensionUpperLimit": 0}}}})";
 
 const BrokenCase kBrokenCases[] = {
-    {"NoRearWheelModel", "\"rearWheelModel\": \"p_wheelbarrow01x\",", "",
-     "vehicleconfig.json: vehicle \"Rig\": key \"rearWheelModel\": expected a string, found null",
-     2},
+    {"NoRearWheelModel", "\"rearWheelModel\": \"buggy02_wheel_lf\",", "",
+     "vehicleconfig.json: vehicle \"Rig\": key \"rearWheelModel\": expected a string, found "
+     "null\n"},
     {"WheelWithoutX", "{\"x\": 0.8, \"y\": 1, \"z\": 0}", "{\"y\": 1, \"z\": 0}",
      "vehicleconfig.json: vehicle \"Rig\": key \"frontWheelOffsets\"[1].x: expected a number, "
-     "found null",
-     2},
+     "found null\n"},
     {"HeadlightsNotAnArray",
      "\"headlightOffsets\": [{\"x\": 0, \"y\": 2, \"z\": 0, \"rx\": 0, "
      "\"ry\": 0, \"rz\": 0}]",
      "\"headlightOffsets\": 5",
      "vehicleconfig.json: vehicle \"Rig\": key \"headlightOffsets\": expected an array, found "
-     "number",
-     5},
+     "number\n"},
     {"FiveAttachNumbers", "[0, 0, 0.15, 0, 0, 0]", "[0, 0, 0.15, 0, 0]",
      "vehicleconfig.json: vehicle \"Rig\": key \"attachOffsets\": expected at least 6 elements, "
-     "found 5",
-     0},
-    {"UnknownWheelModel", "\"frontWheelModel\": \"p_wheelbarrow01x\"",
+     "found 5\n"},
+    {"UnknownWheelModel", "\"frontWheelModel\": \"buggy02_wheel_lf\"",
      "\"frontWheelModel\": \"p_no_such_wheel\"",
-     "vehicleconfig.json: vehicle \"Rig\": model \"p_no_such_wheel\" did not load within 300 "
-     "waits; the spawn is abandoned",
-     2},
-    {"UnknownBodyModel", "\"objectModel\": \"buggy02\"", "\"objectModel\": \"no_such_body\"",
-     "vehicleconfig.json: vehicle \"Rig\": model \"no_such_body\" did not load within 300 "
-     "waits; the spawn is abandoned",
-     0},
+     "vehicleconfig.json: vehicle \"Rig\": key \"frontWheelModel\": the game has no model "
+     "\"p_no_such_wheel\": if it is one of your own, are its files installed?\n"
+     "vehicleconfig.json: vehicle \"Rig\": key \"frontWheelModel\": model \"p_no_such_wheel\" "
+     "did not load within 5000 ms of game time; the spawn is abandoned\n"},
+    {"UnknownBodyModel", "\"objectModel\": \"p_cart01x\"", "\"objectModel\": \"no_such_body\"",
+     "vehicleconfig.json: vehicle \"Rig\": key \"objectModel\": the game has no model "
+     "\"no_such_body\": if it is one of your own, are its files installed?\n"
+     "vehicleconfig.json: vehicle \"Rig\": key \"objectModel\": model \"no_such_body\" did "
+     "not load within 5000 ms of game time; the spawn is abandoned\n"},
 };
 
 class BrokenEntry : public Spawning, public ::testing::WithParamInterface<BrokenCase> {
@@ -277,14 +277,16 @@ protected:
     }
 };
 
-TEST_P(BrokenEntry, StopsWithOneLineAndRemovalCleansUp) {
+TEST_P(BrokenEntry, StopsWithItsLineAndLeavesNothing) {
     const BrokenCase& c = GetParam();
     ::testing::internal::CaptureStderr();
-    // A model that never loads gives the menu back after the 300 waits, a frame each.
+    // A model that never loads gives the menu back after 5 s of game time, 313 frames.
     SpawnFromMenu(kCar, "Rig", 400);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, std::string(c.line) + "\n");
-    EXPECT_EQ(PluginEntities().size(), c.built) << Describe(PluginEntities());
+    EXPECT_EQ(err, c.line);
+    EXPECT_TRUE(PluginEntities().empty()) << Describe(PluginEntities());
+    EXPECT_TRUE(Player().visible);
+    EXPECT_EQ(Player().inVehicle, 0);
     EXPECT_EQ(Title(), "CAR") << "an abandoned spawn leaves the menu where it was";
 
     Back();

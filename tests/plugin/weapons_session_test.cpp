@@ -49,7 +49,7 @@ protected:
 
     GameEntity* Turret() {
         for (auto& [handle, entity] : World().entities.all) {
-            if (entity.exists && entity.model == standin::HashOfName("cart01") &&
+            if (entity.exists && entity.model == standin::HashOfName("p_cannon01x") &&
                 entity.attachedTo == Base()->handle) {
                 return &entity;
             }

@@ -142,7 +142,7 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"warp-late", "warp-late 10"},
         {"game-clock", "game-clock 2147483000"},
         {"stream", "stream never anim-dict mech_loco_m@generic@idle"},
-        {"create-fails", "create-fails p_barrel01x"},
+        {"create-fails", "create-fails p_barrel03x"},
     };
     std::string script;
     for (const std::string& verb : standin::ScriptVerbs()) {
@@ -272,8 +272,8 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     // The legend names the model of each role; the views label each part (mirrored pairs
     // share one label in the side view).
     EXPECT_EQ(count("base: coach4"), 1u);
-    EXPECT_EQ(count("body: buggy02"), 1u);
-    EXPECT_EQ(count("wheel: p_wheelbarrow01x"), 1u);
+    EXPECT_EQ(count("body: p_cart01x"), 1u);
+    EXPECT_EQ(count("wheel: buggy02_wheel_lf"), 1u);
     EXPECT_EQ(count("exhaust: p_pebble04x"), 1u);
     EXPECT_EQ(count("light: p_steamerlight01x, p_stageshelllight_red01x"), 1u);
     EXPECT_EQ(count(">wheel</text>"), 4u + 2u + 4u)
@@ -380,7 +380,7 @@ TEST(ScriptLanguage, ExplosionsSpeedsHeightsAndObjects) {
     EXPECT_EQ(p.run.checksPassed, 1) << p.log.str();
     const auto barrel = std::find_if(
         world.entities.all.begin(), world.entities.all.end(),
-        [](const auto& e) { return e.second.model == standin::HashOfName("p_barrel01x"); });
+        [](const auto& e) { return e.second.model == standin::HashOfName("p_barrel03x"); });
     ASSERT_NE(barrel, world.entities.all.end());
     EXPECT_EQ(barrel->second.position.x, 3.0f);
     EXPECT_EQ(barrel->second.position.z, 0.0f) << "fallen to the ground";

@@ -70,7 +70,7 @@ TEST_P(UnknownType, SpawnsTheBodyAloneAndNothingRuns) {
     standin::Session session;
     VehicleConfig = nlohmann::json::parse(std::string(R"({"Config": {"AltHandling": false,
         "Vehicles": {"Odd": {"type": ")") +
-                                          GetParam() + R"(", "objectModel": "buggy01",
+                                          GetParam() + R"(", "objectModel": "p_cart01x",
         "attachOffsets": [0, 0, 0.25, 0, 0, 0],
         "cloneOffsets": {"x": 0, "y": 0, "z": 1, "rx": 0, "ry": 0, "rz": 0},
         "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",
