@@ -186,15 +186,15 @@ inline constexpr auto kKeptOverRemoval =
     std::make_tuple(&R::name, &R::kind, &R::soundType, &R::weaponType, &R::currentSpeed,
                     &R::horseAttached, &R::attachedHorse, &R::generation);
 // What a removal leaves as a fresh load has it: no figure seated, no engine running, no warp
-// queued, the engine's first start pending, no smoke effects, no models, nothing lost, and the
-// offsets of the parts that went.
+// queued, the engine's first start pending, no smoke effects, no models, no line said of a
+// model's kind, nothing lost, and the offsets of the parts that went.
 inline constexpr auto kFreshAfterRemoval = std::make_tuple(
     &R::cloneOffset, &R::cloneRotation, &R::driverSeated, &R::driverFigureFailed,
     &R::cargobobFrontBladeOffset, &R::cargobobRearBladeOffset, &R::cargobobDoorOffset,
     &R::cargobobDoorRotation, &R::ospreyDoorOffset, &R::ospreyLeftThrusterOffset,
     &R::ospreyRightThrusterOffset, &R::ospreyLeftBladeOffset, &R::ospreyRightBladeOffset,
     &R::tankTopOffset, &R::engineRunning, &R::engineTogglePending, &R::exhaustEffects,
-    &R::warpPending, &R::warpGivenAt, &R::createdModels, &R::lost);
+    &R::warpPending, &R::warpGivenAt, &R::createdModels, &R::kindWarnings, &R::lost);
 
 namespace guard {
 // The count below braces the record with fewer initialisers than it has members, on purpose.

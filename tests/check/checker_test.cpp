@@ -364,7 +364,7 @@ TEST(Checker, UnreadableFilesGiveTheLoadersLine) {
         utf16 += std::string{c, '\0'};
     }
     const std::string wide = WriteTemp("utf16-config.json", utf16);
-    result = CheckConfigFile({wide, ""});
+    result = CheckConfigFile({wide, "", {}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.unreadable, "Unable to parse config file: " + wide +
                                      ": it is saved as UTF-16 LE (with a byte-order mark); save "

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/SpawnCases.h"
+#include "plugin/SpawnCases.h"
 #include "world/Streaming.h"
 
 namespace test {

@@ -204,6 +204,7 @@ TEST_F(VehicleRecord, RemovalTakesOverAndDeletesEveryRecordedEntityAndNothingEls
     v.engineRunning = true;
     v.warpPending = true;
     v.lost = LostPart::Body;
+    v.kindWarnings[standin::HashOfName("canoe")] = "said of the last spawn's model";
     v.generation = 4;
     // The game's own, near the vehicle: never recorded, or recorded once and the handle reused.
     const Entity bystander = Place({1.0f, 2.0f, 0.0f});
