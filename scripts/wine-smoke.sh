@@ -158,7 +158,8 @@ check "the Windows loader refused the plug-in (status $status)" refused
 finished=$(date +%s)
 
 # The configuration checker as authors run it on Windows: clean on the example configuration
-# (exit 0, no output), and a missing model named with its line (exit 1).
+# (exit 0, and the one line that says so, the model list carried inside it), and a missing model
+# named with its line (exit 1).
 checker=$build/tools/check/addon-check.exe
 check "addon-check.exe was built" test -f "$checker"
 cp "$root/examples/vehicleconfig.json" "$work/game/example.json"
@@ -167,7 +168,7 @@ python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["Config"][
 checker_run() { (cd "$work/game" && timeout 120 "$wine" "$checker" "$@" 2>/dev/null | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
 clean_out=$(checker_run example.json) && clean_status=0 || clean_status=$?
 check "addon-check.exe finds the example configuration clean (status $clean_status)" \
-    test "$clean_status" -eq 0 -a -z "$clean_out"
+    test "$clean_status" -eq 0 -a "$clean_out" = "example.json: 10 vehicles, nothing to report"
 broken_out=$(checker_run broken.json) && broken_status=0 || broken_status=$?
 names_the_key() {
     [ "$broken_status" -eq 1 ] &&
