@@ -73,18 +73,16 @@ bool GuardedControlPressed() {
 // The game's pause menu or map: the game's scripts, this routine among them, run on while it
 // is open, and the plug-in's voices are its own, which the game's pause does not silence. They
 // are stopped where they stand while it is open (a stopped voice keeps its place, volume and
-// pitch) and started again when it closes. Only asked while a voice could be heard, so that a
-// player with no sound playing sees no change. True while it is open: nothing else of the
-// engine sound happens then.
+// pitch) and started again when it closes. Asked every frame while there is an audio engine,
+// whatever plays: which voices still play depends on the audio device's own clock, and the
+// calls made of the game must not. True while it is open: nothing else of the engine sound
+// happens then.
 bool HoldForPauseMenu() {
     EngineSoundState& sound = EngineSound;
-    host::KeptVoice(&voices)[host::kAudioKeepVoices] = host::ProcessAudioKeep().voices;
-    const bool anyVoice =
-        std::any_of(std::begin(voices), std::end(voices),
-                    [](const host::KeptVoice& kept) { return kept.voice != nullptr; });
-    if (!anyVoice && !sound.heldForPause) {
+    if (sound.xaudio == nullptr) {
         return false;
     }
+    host::KeptVoice(&voices)[host::kAudioKeepVoices] = host::ProcessAudioKeep().voices;
     const bool open = CallNative<Native::IS_PAUSE_MENU_ACTIVE>();
     if (open != sound.heldForPause) {
         for (const host::KeptVoice& kept : voices) {
