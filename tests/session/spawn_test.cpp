@@ -125,6 +125,32 @@ TEST_F(Spawning, ASecondSpawnReplacesTheFirst) {
     EXPECT_NE(BaseVehicle(), nullptr);
 }
 
+// The game refuses the base: the spawn stops with the body standing and no vehicle. The
+// next spawn must still take that body away, or it stands for good, beyond Delete Vehicle.
+TEST_F(Spawning, ASpawnAbandonedBeforeItsBaseIsClearedByTheNext) {
+    auto& failing = session->world().events.failingCreates;
+    failing.insert(standin::HashOfName("coach4"));
+    ::testing::internal::CaptureStderr();
+    SpawnFromMenu(kCar, "Steam Roadster");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the game made nothing of model"),
+              std::string::npos);
+    ASSERT_EQ(BaseVehicle(), nullptr);
+    ASSERT_FALSE(PluginEntities().empty()) << "the body, made before the base";
+    EXPECT_EQ(Title(), "CAR");
+
+    failing.clear();
+    SelectAndFinish();  // the same row again
+    Frames(60);
+    ASSERT_NE(BaseVehicle(), nullptr);
+    for (const GameEntity* e : PluginEntities()) {
+        EXPECT_TRUE(e->handle == BaseVehicle()->handle || e->attachedTo != 0)
+            << "entity " << e->handle
+            << " stands alone beside the new vehicle:" << Describe(PluginEntities());
+    }
+    DeleteFromMenu();
+    EXPECT_TRUE(PluginEntities().empty()) << Describe(PluginEntities());
+}
+
 TEST_F(Spawning, BoatOnLandShowsTheHelpTextOnceAndLeavesNothing) {
     ::testing::internal::CaptureStderr();
     SpawnFromMenu(kBoat, "Harbour Launch");
