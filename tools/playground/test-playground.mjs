@@ -721,15 +721,18 @@ async function helicopterLift(page) {
 // words before the general ones, for each kind (the table as the page writes it for a vehicle
 // of that kind).
 async function keyTables(page) {
-    const tables = await page.evaluate(() => Object.fromEntries(['ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
+    const tables = await page.evaluate(() => Object.fromEntries([null, 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
         window.playground.writeKeyTable(kind);
-        return [kind, Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
+        return [kind ?? 'none', Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
             .map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent]))];
     })));
     const ctrl = (kind) => tables[kind].ControlLeft;
     check(ctrl('ground').startsWith('fires the weapons') && ctrl('osprey').startsWith('switches between hovering and forward flight') &&
         ctrl('cargobob').startsWith('opens or closes the rear door') && tables.boat.AltLeft.includes('a boat runs either way'),
         `each kind's own words in the key table: Ctrl on a car "${ctrl('ground')}", an osprey "${ctrl('osprey')}", a cargobob "${ctrl('cargobob')}"; Alt on a boat "${tables.boat.AltLeft}"`);
+    // A key with nothing to do says so, rather than leaving its cell empty.
+    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.none.KeyW === '(in a vehicle only)',
+        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W with no vehicle "${tables.none.KeyW}"`);
 }
 
 // A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
