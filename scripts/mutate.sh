@@ -44,6 +44,12 @@ fi
 # The rows to play, one a line: name, suites, filter (or -), file.
 rows=$(python3 scripts/lib/mutants.py list "$table" "${names[@]}")
 [ -n "$rows" ] || { echo "mutate: no row of $table matches ${names[*]}" >&2; exit 2; }
+# A file a past run mutated was put back with a new time, which the copy above set back to its
+# older one: older than what the build made from the mutant, so the build would keep that.
+# Every file the table names is made again once.
+python3 scripts/lib/mutants.py list "$table" | while read -r _ _ _ file; do
+    touch "$tree/$file"
+done
 
 build=$tree/build/linux-asan
 declare -A binary=([session]=tests/session_tests [unit]=tests/unit_tests [standin]=tests/standin_tests)
