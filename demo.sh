@@ -16,7 +16,7 @@ build/linux-debug/addon-sim \
     --trace demo-out/trace.jsonl \
     --log demo-out/session.log \
     --pictures demo-out \
-    demo/session.txt || status=$?
+    sessions/demo/session.txt || status=$?
 
 # One vehicle of each type, spawned, pictured from above and from the side, and removed;
 # the world log has every entity's path.
@@ -25,7 +25,7 @@ build/linux-debug/addon-sim \
     --log demo-out/vehicles.log \
     --world demo-out/vehicles-world.jsonl \
     --pictures demo-out \
-    demo/vehicles.txt || status=$?
+    sessions/demo/vehicles.txt || status=$?
 
 # Each kind of handling driven, flown and fired from the player's seat; the world log has the
 # paths, and the plot shows them with the speeds and heights over time.
@@ -33,7 +33,7 @@ build/linux-debug/addon-sim \
     --config examples/vehicleconfig.json \
     --log demo-out/drives.log \
     --world demo-out/drives-world.jsonl \
-    demo/drives.txt || status=$?
+    sessions/demo/drives.txt || status=$?
 /usr/bin/python3 scripts/plot-drives.py demo-out/drives-world.jsonl demo-out/drives.svg \
     car plane jet heli osprey tank boat || status=$?
 
@@ -43,7 +43,7 @@ build/linux-debug/addon-sim \
     --config examples/vehicleconfig.json \
     --log demo-out/world-events.log \
     --world demo-out/world-events-world.jsonl \
-    demo/world-events.txt || status=$?
+    sessions/demo/world-events.txt || status=$?
 
 # Both sessions replayed in 3D: each one HTML page, three.js and the frames inside, that
 # opens from disk (tools/viewer/).
@@ -63,7 +63,7 @@ build/linux-debug/addon-sim \
     --log demo-out/engine-sound.log \
     --audio-out demo-out/engine-sound.wav \
     --audio-plot demo-out/engine-sound-steps.json \
-    demo/engine-sound.txt || status=$?
+    sessions/demo/engine-sound.txt || status=$?
 /usr/bin/python3 scripts/plot-engine-sound.py demo-out/engine-sound-steps.json \
     demo-out/engine-sound.svg || status=$?
 

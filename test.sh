@@ -72,7 +72,7 @@ phase "ctest linux-tsan" ctest --preset linux-tsan
 phase "viewer page in Chromium" scripts/test-viewer.sh build/linux-asan
 
 # The Windows build in a real Windows process, under Wine: the smoke test, then every session
-# of tests/sessions/ played under Wine against the same on Linux. It does not need the
+# of sessions/replay/ played under Wine against the same on Linux. It does not need the
 # WebAssembly build, and runs beside the playground's test at the same priority: each of the
 # two leaves a core idle much of the time.
 await "Wine prefix"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The playground's module against the native build (BENCHMARKS.md): tests/viewer/session.txt
+# The playground's module against the native build (BENCHMARKS.md): sessions/viewer/session.txt
 # played with its world log by the optimized addon-sim (the linux-release build) and, whole,
 # by the page's module in headless Chromium; then the page's frame rate while driving, and an
 # edit's time (a typed number to the vehicle spawned again).
@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-session=tests/viewer/session.txt
+session=sessions/viewer/session.txt
 
 cmake --preset linux-release >/dev/null
 cmake --build build/linux-release --target addon-sim AddonVehicles >/dev/null
@@ -35,7 +35,7 @@ page=$(node tools/playground/bench-playground.mjs "$out/playground.html" "$sessi
 python3 - "$bare" "$logged" "$frames" "$page" <<'PY'
 import json, sys
 bare, logged, frames, page = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), json.loads(sys.argv[4])
-print(f"session: {frames} frames of tests/viewer/session.txt; ms a frame, the best run of each")
+print(f"session: {frames} frames of sessions/viewer/session.txt; ms a frame, the best run of each")
 for name, native_us, key in (("plug-in and stand-in", bare, "plugInAndStandIn"),
                              ("with the world log", logged, "withWorldLog")):
     native = native_us / 1000 / frames

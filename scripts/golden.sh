@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Golden traces: each golden session (tests/sessions/NAME.session with "golden yes";
+# Golden traces: each golden session (sessions/replay/NAME.session with "golden yes";
 # scripts/lib/sessions.sh) has its whole native call trace checked in as
 # tests/golden/NAME.trace.jsonl. With no argument this replays every golden session and fails
 # when a trace differs, naming its first differing call (number, frame, routine, native, the

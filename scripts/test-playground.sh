@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The playground test: builds playground.html from the web build's module (scripts/build-web.sh,
-# a no-op when it is built), takes the world of the viewer's session (tests/viewer/session.txt)
+# a no-op when it is built), takes the world of the viewer's session (sessions/viewer/session.txt)
 # played by the Linux simulator of LINUX_BUILD (scripts/lib/page-session.sh, shared with the
 # viewer test) for the world the page's module must match, and plays the page in headless
 # Chromium (tools/playground/test-playground.mjs), with the menu's pictures at two screen sizes
-# (tests/playground/menu-pictures.txt). The page and the logs stay in build/web/playground-test/;
+# (sessions/playground/menu-pictures.txt). The page and the logs stay in build/web/playground-test/;
 # with SCREENSHOTS=DIR the menu and a drive are pictured there.
 #   scripts/test-playground.sh [LINUX_BUILD]     (default build/linux-asan)
 set -euo pipefail
@@ -25,7 +25,7 @@ for size in 1920x1080 1280x720; do
     mkdir -p "$out/pictures-$size"
     if ! "$linux/addon-sim" --config examples/vehicleconfig.json --screen "$size" \
         --pictures "$out/pictures-$size" --log "$out/pictures-$size.log" \
-        tests/playground/menu-pictures.txt >/dev/null; then
+        sessions/playground/menu-pictures.txt >/dev/null; then
         cat "$out/pictures-$size.log" >&2
         echo "test-playground: the menu pictures failed in addon-sim" >&2
         exit 1

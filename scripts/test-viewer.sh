@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The viewer test: builds a viewer page from the world log of tests/viewer/session.txt played
+# The viewer test: builds a viewer page from the world log of sessions/viewer/session.txt played
 # with the simulator of BUILD_DIR (default build/linux-asan; scripts/lib/page-session.sh, which
 # the playground test shares) and checks it in headless Chromium (tools/viewer/test-viewer.mjs).
 # The page and its screenshot stay in BUILD_DIR/viewer-test/.

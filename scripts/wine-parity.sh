@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays every session of tests/sessions/ (scripts/lib/sessions.sh: each demo session and each
+# Plays every session of sessions/replay/ (scripts/lib/sessions.sh: each demo session and each
 # golden one) with the Windows build under Wine (addon-runner.exe) and with the Linux build (addon-sim),
 # and compares what the plug-in did, line for line (scripts/compare-runs.py): the native call
 # trace (same natives, order, frames and values), the world log, and, where a session plays

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays tests/wine/smoke.txt with the Windows build in a real Windows process under Wine, in
+# Plays sessions/wine/smoke.txt with the Windows build in a real Windows process under Wine, in
 # both load orders: addon-runner.exe loads the stand-in script host (ScriptHookRDR2.dll),
 # which has it load AddonVehicles.asi through LoadLibraryA; or it loads only the plug-in, as
 # an ASI loader does, and the plug-in's imports bring the host in. The session opens the menu,
@@ -90,7 +90,7 @@ play() {
     log=$work/$(basename "$folder").log
     status=0
     (cd "$folder" && timeout 300 "$wine" "$runner" --config "$root/examples/vehicleconfig.json" \
-        "$@" "$root/tests/wine/smoke.txt") >"$log" 2>&1 || status=$?
+        "$@" "$root/sessions/wine/smoke.txt") >"$log" 2>&1 || status=$?
     sed 's/\r$//' "$log" | sed 's/^/  | /'
 }
 
@@ -138,7 +138,7 @@ log=$work/no-audio.log
 status=0
 (cd "$work/game" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xaudio2_9=d" timeout 120 "$wine" \
     "$build/standin/addon-runner.exe" --config "$root/examples/vehicleconfig.json" \
-    "$root/tests/wine/no-audio.txt") >"$log" 2>&1 || status=$?
+    "$root/sessions/wine/no-audio.txt") >"$log" 2>&1 || status=$?
 sed 's/\r$//' "$log" | sed 's/^/  | /'
 played_silently() { [ "$status" -eq 0 ] && has '^checks: [1-9][0-9]* passed, 0 failed$'; }
 check "without XAudio2 the menu and the vehicle work, silently (status $status)" played_silently

@@ -207,7 +207,15 @@ protected:
         MoveTo("Delete Vehicle");
         SelectAndFinish();
     }
-    bool MenuShown() const { return CountSprites("inkroller_1a") > 0; }
+    // The menu's title is drawn: its sprites follow once their dictionaries have streamed in,
+    // a few frames after the first opening.
+    bool MenuShown() const {
+        const float height = static_cast<float>(session->world().screen.height);
+        const auto texts = Texts();
+        return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& text) {
+            return std::abs(text.y * height - 81.25f) < 0.01f;
+        });
+    }
     int CountSprites(const std::string& texture) const {
         int n = 0;
         for (const auto& item : session->world().hud.last) {

@@ -18,7 +18,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 // The sanitizers' own interface, declared weak: null in a program without a runtime linked in.
 extern "C" {
@@ -88,6 +91,17 @@ int TellRuntimeLibrary(dl_phdr_info* info, size_t, void*) {
     return 0;
 }
 
+// The tests write their fixtures under testing::TempDir(), by fixed names: a folder of this
+// process's own, so that two runs at once on one machine (or two shards of one suite) never
+// read each other's files. Removed as the program ends; a test program that dies leaves it.
+std::string MakeOwnTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "addon-tests-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    setenv("TEST_TMPDIR", pattern.c_str(), 1);
+    return pattern;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,5 +113,11 @@ int main(int argc, char** argv) {
             TellRuntime(__sanitizer_set_report_fd, __sanitizer_set_death_callback);
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const std::string ownTemp = MakeOwnTempDir();
+    const int result = RUN_ALL_TESTS();
+    if (!ownTemp.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownTemp, ignored);
+    }
+    return result;
 }

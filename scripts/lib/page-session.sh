@@ -1,12 +1,12 @@
 # shellcheck shell=bash
-# The session both pages' tests are checked against: tests/viewer/session.txt on the example
+# The session both pages' tests are checked against: sessions/viewer/session.txt on the example
 # configuration, played by BUILD's addon-sim into BUILD/page-session/. The viewer test builds its
 # page from that world log and the playground test matches the page's module against it frame
 # by frame, so one run of the simulator feeds both; it is played again only when the simulator,
 # the plug-in, the stand-in, the script or the configuration is newer than the log. Sourced
 # from the repository's root.
 #   page_session BUILD    plays it when needed; sets page_world (the world log) and page_log
-page_session_script=tests/viewer/session.txt
+page_session_script=sessions/viewer/session.txt
 
 page_session() {
     local build=$1 dir input stale=no

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # The sessions the golden replay (scripts/golden.sh, scripts/update-golden.sh) and the Wine
-# parity (scripts/wine-parity.sh) play: one file each in tests/sessions/, NAME.session, so
+# parity (scripts/wine-parity.sh) play: one file each in sessions/replay/, NAME.session, so
 # adding a session is adding a file. Its lines are KEY VALUE ('#' starts a comment):
 #   script FILE   the session script (required)
 #   config FILE   the vehicle configuration it plays on (required)
@@ -9,9 +9,9 @@
 #   sounds yes    played with a generated sound folder, and under Wine with paced frames, so
 #                 that the real XAudio2 keeps up
 #   long yes      one of the long ones, which the parity starts first
-# Every demo script (demo/*.txt) must be some session's, so the parity plays every one.
+# Every demo script (sessions/demo/*.txt) must be some session's, so the parity plays every one.
 # Sourced from the repository's root.
-sessions_folder=tests/sessions
+sessions_folder=sessions/replay
 
 # sessions all|golden: one line per session (every one, or the golden ones), by name:
 # NAME SCRIPT CONFIG SOUNDS LONG. A file that does not read fails naming its line.
@@ -76,7 +76,7 @@ session_read() {
 sessions_cover_demo() {
     local played script status=0
     played=$(sessions all | cut -d' ' -f2) || return 1
-    for script in demo/*.txt; do
+    for script in sessions/demo/*.txt; do
         if ! grep -qxF "$script" <<<"$played"; then
             echo "sessions: no $sessions_folder/*.session plays $script" >&2
             status=1

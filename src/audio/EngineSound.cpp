@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 
 #include "content/Settings.h"
 #include "runtime/Log.h"
@@ -69,6 +70,38 @@ bool GuardedControlPressed() {
     return false;
 }
 
+// The game's pause menu or map: the game's scripts, this routine among them, run on while it
+// is open, and the plug-in's voices are its own, which the game's pause does not silence. They
+// are stopped where they stand while it is open (a stopped voice keeps its place, volume and
+// pitch) and started again when it closes. Only asked while a voice could be heard, so that a
+// player with no sound playing sees no change. True while it is open: nothing else of the
+// engine sound happens then.
+bool HoldForPauseMenu() {
+    EngineSoundState& sound = EngineSound;
+    host::KeptVoice(&voices)[host::kAudioKeepVoices] = host::ProcessAudioKeep().voices;
+    const bool anyVoice =
+        std::any_of(std::begin(voices), std::end(voices),
+                    [](const host::KeptVoice& kept) { return kept.voice != nullptr; });
+    if (!anyVoice && !sound.heldForPause) {
+        return false;
+    }
+    const bool open = CallNative<Native::IS_PAUSE_MENU_ACTIVE>();
+    if (open != sound.heldForPause) {
+        for (const host::KeptVoice& kept : voices) {
+            if (kept.voice == nullptr) {
+                continue;
+            }
+            if (open) {
+                host::StopVoice(kept.voice);
+            } else {
+                host::StartVoice(kept.voice);
+            }
+        }
+        sound.heldForPause = open;
+    }
+    return open;
+}
+
 // The idle loop on a new voice, at the volume of the speed `speed`. A clip that cannot be
 // loaded or played is skipped without a word.
 void StartIdleLoop(float speed) {
@@ -96,6 +129,9 @@ void UpdateEngineSound() {
     EngineSoundState& sound = EngineSound;
     const ActiveVehicleRecord& v = ActiveVehicle;
     ReleaseFinishedVoices();
+    if (HoldForPauseMenu()) {
+        return;
+    }
 
     if (!playSounds) {
         if (sound.idleStarted) {

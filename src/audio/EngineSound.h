@@ -23,6 +23,9 @@ struct EngineSoundState {
     float volumeScale = 0.1f;
     float pitchRange = 7.0f;   // semitones
     bool idleStarted = false;  // the start clip and idle loop were begun for the running engine
+    // The voices were stopped where they stood for the game's pause menu or map, to be started
+    // again as they were once it closes.
+    bool heldForPause = false;
     std::string idlePath;
     std::string startPath;
     std::string stopPath;

@@ -11,7 +11,6 @@
 #include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
-#include "vehicle/Assembly.h"
 #include "vehicle/VehicleState.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
-#include "vehicle/Assembly.h"
 #include "vehicle/VehicleState.h"
 
 namespace {
@@ -152,6 +151,9 @@ void UpdateSpeedometer() {
     std::snprintf(text, sizeof text, "%d mph", static_cast<int>(mph));
     DrawText(text, kFontTitle, kDim, 0, 0, 215, kJustifyCenter, kSpeedTextSize,
              kSpeedTextX * screenWidth, kSpeedTextY * screenHeight, 0);
+    if (!TextureDictionaryReady("hud_textures")) {
+        return;
+    }
     DrawSprite("hud_textures", "gang_savings", kIconX, kIconY, kIconSize, kIconSize, kIconHeading,
                running ? 0 : kDim, running ? kDim : 0, 0, 200);
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "vehicle/VehicleKinds.h"
 
 enum class KeyKind {
     Text,        // a string
@@ -38,9 +41,6 @@ struct TypeKeys {
     const char* type;
     std::vector<KeyRow> keys;
 };
-
-constexpr const char* kVehicleTypes[] = {"car",      "bike",   "plane", "jet", "heli",
-                                         "cargobob", "osprey", "boat",  "tank"};
 
 inline const char* KindName(KeyKind kind) {
     switch (kind) {
@@ -74,11 +74,32 @@ constexpr const char kPlacement[] = "metres (x, y, z), degrees (rx, ry, rz)";
 constexpr const char kMetres[] = "metres";
 constexpr const char kNoUnit[] = "none";
 
+// "which of the nine vehicle types this is: "car", ... or "tank"", from the kinds table.
+inline const std::string& TypeMeaning() {
+    static const std::string meaning = [] {
+        constexpr const char* kCounts[] = {"no",   "one",    "two",   "three", "four",
+                                           "five", "six",    "seven", "eight", "nine",
+                                           "ten",  "eleven", "twelve"};
+        const KnownKindRows kinds = KnownKinds();
+        std::string text =
+            std::string("which of the ") +
+            (kinds.size() < std::size(kCounts) ? kCounts[kinds.size()]
+                                               : std::to_string(kinds.size()).c_str()) +
+            " vehicle types this is: ";
+        for (const VehicleKindRow& row : kinds) {
+            if (&row != kinds.begin()) {
+                text += &row + 1 == kinds.end() ? " or " : ", ";
+            }
+            text += std::string("\"") + row.type + "\"";
+        }
+        return text;
+    }();
+    return meaning;
+}
+
 inline std::vector<KeyRow> EveryType() {
     return {
-        {"type", KeyKind::Text, true, kNoUnit,
-         "which of the nine vehicle types this is: \"car\", \"bike\", \"plane\", \"jet\", "
-         "\"heli\", \"cargobob\", \"osprey\", \"boat\" or \"tank\""},
+        {"type", KeyKind::Text, true, kNoUnit, TypeMeaning().c_str()},
         {"objectModel", KeyKind::Model, true, kNoUnit, "the body prop"},
         {"attachOffsets", KeyKind::NumberRow, true, kPlacement,
          "pose of the body on the base vehicle: x, y, z, rx, ry, rz", 6},
@@ -140,71 +161,83 @@ inline std::vector<KeyRow> Join(std::vector<KeyRow> rows, const std::vector<KeyR
     return rows;
 }
 
+// The keys of a type's own parts, beyond those its kind's handling and wheels read.
+inline std::vector<KeyRow> PartKeys(VehicleKind kind) {
+    switch (kind) {
+        case VehicleKind::Plane:
+            return {
+                {"propellerModel", KeyKind::Model, true, kNoUnit, "propeller prop"},
+                {"propellerOffsets", KeyKind::Pose, true, kPlacement,
+                 "pose of the propeller on the base vehicle"},
+            };
+        case VehicleKind::Heli:
+            return {
+                {"topbladeModel", KeyKind::Model, true, kNoUnit, "main rotor prop"},
+                {"topbladeOffsets", KeyKind::Pose, true, kPlacement,
+                 "pose of the main rotor on the base vehicle"},
+                {"rearbladeModel", KeyKind::Model, true, kNoUnit, "tail rotor prop"},
+                {"rearbladeOffsets", KeyKind::Pose, true, kPlacement,
+                 "pose of the tail rotor on the base vehicle"},
+            };
+        case VehicleKind::Cargobob:
+            return {
+                {"doorModel", KeyKind::Model, true, kNoUnit, "rear door (ramp) prop"},
+                {"doorattachOffsets", KeyKind::NumberRow, true, kPlacement,
+                 "pose of the door on the base vehicle: x, y, z, rx, ry, rz", 6},
+                {"bladeModel", KeyKind::Model, true, kNoUnit, "rotor prop, used for both rotors"},
+                {"frontbladeOffsets", KeyKind::Point, true, kMetres,
+                 "position of the front rotor on the base vehicle"},
+                {"rearbladeOffsets", KeyKind::Point, true, kMetres,
+                 "position of the rear rotor on the base vehicle"},
+            };
+        case VehicleKind::Osprey:
+            return {
+                {"bladeModel", KeyKind::Model, true, kNoUnit, "rotor prop, used for both rotors"},
+                {"doorModel", KeyKind::Model, true, kNoUnit, "rear ramp prop"},
+                {"leftthrusterModel", KeyKind::Model, true, kNoUnit, "left thruster prop"},
+                {"rightthrusterModel", KeyKind::Model, true, kNoUnit, "right thruster prop"},
+                {"leftbladeOffsets", KeyKind::Point, true, kMetres,
+                 "position of the left rotor on the left thruster"},
+                {"rightbladeOffsets", KeyKind::Point, true, kMetres,
+                 "position of the right rotor on the right thruster"},
+                {"doorattachOffsets", KeyKind::NumberRow, true, kMetres,
+                 "position of the ramp on the base vehicle: x, y, z", 3},
+                {"leftthrusterattachOffsets", KeyKind::Point, true, kMetres,
+                 "position of the left thruster on the base vehicle"},
+                {"rightthrusterattachOffsets", KeyKind::Point, true, kMetres,
+                 "position of the right thruster on the base vehicle"},
+            };
+        case VehicleKind::Tank:
+            return {
+                {"tanktopModel", KeyKind::Model, true, kNoUnit, "turret prop"},
+                {"tanktopOffsets", KeyKind::Pose, true, kPlacement,
+                 "pose of the turret on the base vehicle"},
+            };
+        default:
+            return {};
+    }
+}
+
+// A type reads the keys every type reads, then those of driving on the ground if its kind is
+// driven so, of wheels if it has them, and of its own parts.
 inline std::vector<TypeKeys> MakeTable() {
-    const std::vector<KeyRow> wheeled =
-        Join(Join(EveryType(), GroundDriving()), WheelsAndSuspension());
-    return {
-        {"car", wheeled},
-        {"bike", wheeled},
-        {"plane", Join(EveryType(),
-                       {
-                           {"propellerModel", KeyKind::Model, true, kNoUnit, "propeller prop"},
-                           {"propellerOffsets", KeyKind::Pose, true, kPlacement,
-                            "pose of the propeller on the base vehicle"},
-                       })},
-        {"jet", EveryType()},
-        {"heli", Join(EveryType(),
-                      {
-                          {"topbladeModel", KeyKind::Model, true, kNoUnit, "main rotor prop"},
-                          {"topbladeOffsets", KeyKind::Pose, true, kPlacement,
-                           "pose of the main rotor on the base vehicle"},
-                          {"rearbladeModel", KeyKind::Model, true, kNoUnit, "tail rotor prop"},
-                          {"rearbladeOffsets", KeyKind::Pose, true, kPlacement,
-                           "pose of the tail rotor on the base vehicle"},
-                      })},
-        {"cargobob",
-         Join(EveryType(),
-              {
-                  {"doorModel", KeyKind::Model, true, kNoUnit, "rear door (ramp) prop"},
-                  {"doorattachOffsets", KeyKind::NumberRow, true, kPlacement,
-                   "pose of the door on the base vehicle: x, y, z, rx, ry, rz", 6},
-                  {"bladeModel", KeyKind::Model, true, kNoUnit, "rotor prop, used for both rotors"},
-                  {"frontbladeOffsets", KeyKind::Point, true, kMetres,
-                   "position of the front rotor on the base vehicle"},
-                  {"rearbladeOffsets", KeyKind::Point, true, kMetres,
-                   "position of the rear rotor on the base vehicle"},
-              })},
-        {"osprey",
-         Join(EveryType(),
-              {
-                  {"bladeModel", KeyKind::Model, true, kNoUnit, "rotor prop, used for both rotors"},
-                  {"doorModel", KeyKind::Model, true, kNoUnit, "rear ramp prop"},
-                  {"leftthrusterModel", KeyKind::Model, true, kNoUnit, "left thruster prop"},
-                  {"rightthrusterModel", KeyKind::Model, true, kNoUnit, "right thruster prop"},
-                  {"leftbladeOffsets", KeyKind::Point, true, kMetres,
-                   "position of the left rotor on the left thruster"},
-                  {"rightbladeOffsets", KeyKind::Point, true, kMetres,
-                   "position of the right rotor on the right thruster"},
-                  {"doorattachOffsets", KeyKind::NumberRow, true, kMetres,
-                   "position of the ramp on the base vehicle: x, y, z", 3},
-                  {"leftthrusterattachOffsets", KeyKind::Point, true, kMetres,
-                   "position of the left thruster on the base vehicle"},
-                  {"rightthrusterattachOffsets", KeyKind::Point, true, kMetres,
-                   "position of the right thruster on the base vehicle"},
-              })},
-        {"boat", EveryType()},
-        {"tank", Join(Join(EveryType(), GroundDriving()),
-                      {
-                          {"tanktopModel", KeyKind::Model, true, kNoUnit, "turret prop"},
-                          {"tanktopOffsets", KeyKind::Pose, true, kPlacement,
-                           "pose of the turret on the base vehicle"},
-                      })},
-    };
+    std::vector<TypeKeys> table;
+    for (const VehicleKindRow& row : KnownKinds()) {
+        std::vector<KeyRow> keys = EveryType();
+        if (row.handling == Handling::Ground) {
+            keys = Join(keys, GroundDriving());
+        }
+        if (row.wheels) {
+            keys = Join(keys, WheelsAndSuspension());
+        }
+        table.push_back({row.type, Join(keys, PartKeys(row.kind))});
+    }
+    return table;
 }
 
 }  // namespace keytable
 
-// Every type with its keys, in the order of kVehicleTypes.
+// Every type with its keys, in the order of the kinds table (KnownKinds).
 inline const std::vector<TypeKeys>& VehicleKeyTable() {
     static const std::vector<TypeKeys> table = keytable::MakeTable();
     return table;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -87,10 +88,44 @@ json LoadVehicleConfig(const std::string& path) {
     return ParseVehicleConfig(stream, path);
 }
 
+namespace {
+
+// Notepad's "Unicode" saves UTF-16, which the parser would only call an invalid literal. A
+// byte-order mark tells the order; without one, JSON's first characters are ASCII, so their
+// zero high bytes tell it (RFC 4627, section 3). Null when the text is not UTF-16.
+const char* Utf16Encoding(const std::string& text) {
+    const auto byte = [&](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : -1;
+    };
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        return "UTF-16 LE (with a byte-order mark)";
+    }
+    if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        return "UTF-16 BE (with a byte-order mark)";
+    }
+    if (byte(0) > 0 && byte(1) == 0 && byte(2) > 0 && byte(3) == 0) {
+        return "UTF-16 LE (without a byte-order mark)";
+    }
+    if (byte(0) == 0 && byte(1) > 0 && byte(2) == 0 && byte(3) > 0) {
+        return "UTF-16 BE (without a byte-order mark)";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 json ParseVehicleConfig(std::istream& stream, const std::string& path) {
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
+    if (const char* encoding = Utf16Encoding(text)) {
+        LogLine(std::cerr, "Unable to parse config file: " + path + ": it is saved as " + encoding +
+                               "; save it as UTF-8");
+        return json();
+    }
     json document;
     try {
-        document = json::parse(stream, nullptr, true, false);
+        // The parser itself steps over a UTF-8 byte-order mark.
+        document = json::parse(text, nullptr, true, false);
     } catch (const json::exception& error) {
         // A syntax error, or a number too large to hold (reported as out of range): the
         // library's message carries the line and column, or the number.
@@ -98,6 +133,25 @@ json ParseVehicleConfig(std::istream& stream, const std::string& path) {
         document = json();
     }
     return document;
+}
+
+void ReportMissingVehicles(const json& document, const std::string& path) {
+    // A file that could not be read (null) has had its line already; a document of another
+    // kind gets its line from the first read of it.
+    if (!document.is_object()) {
+        return;
+    }
+    const auto config = document.find("Config");
+    if (config == document.end() || config->is_null()) {
+        LogLine(std::cerr, path + ": no \"Config\" object; no vehicle is listed");
+        return;
+    }
+    if (config->is_object()) {
+        const auto vehicles = config->find("Vehicles");
+        if (vehicles == config->end() || vehicles->is_null()) {
+            LogLine(std::cerr, path + ": \"Config\" has no \"Vehicles\"; no vehicle is listed");
+        }
+    }
 }
 
 json& ConfiguredVehicles() {
@@ -159,6 +213,44 @@ float ReadOffsetAt(std::string_view vehicle, std::string_view key, std::size_t i
     json& offset = Element(array, index, [&] { return Location(vehicle, Quoted(key)); });
     return AsFloat(Member(offset, member, [&] { return Location(vehicle, element()); }),
                    [&] { return Location(vehicle, element() + "." + member); });
+}
+
+namespace {
+Vector3 Point(float x, float y, float z) {
+    Vector3 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+}  // namespace
+
+Vector3 ReadPoint(const std::string& vehicle, const std::string& key) {
+    const float x = ReadOffset(vehicle, key, "x");
+    const float y = ReadOffset(vehicle, key, "y");
+    const float z = ReadOffset(vehicle, key, "z");
+    return Point(x, y, z);
+}
+
+Vector3 ReadRotation(const std::string& vehicle, const std::string& key) {
+    const float x = ReadOffset(vehicle, key, "rx");
+    const float y = ReadOffset(vehicle, key, "ry");
+    const float z = ReadOffset(vehicle, key, "rz");
+    return Point(x, y, z);
+}
+
+Vector3 ReadPointAt(const std::string& vehicle, const std::string& key, std::size_t index) {
+    const float x = ReadOffsetAt(vehicle, key, index, "x");
+    const float y = ReadOffsetAt(vehicle, key, index, "y");
+    const float z = ReadOffsetAt(vehicle, key, index, "z");
+    return Point(x, y, z);
+}
+
+Vector3 ReadRotationAt(const std::string& vehicle, const std::string& key, std::size_t index) {
+    const float x = ReadOffsetAt(vehicle, key, index, "rx");
+    const float y = ReadOffsetAt(vehicle, key, index, "ry");
+    const float z = ReadOffsetAt(vehicle, key, index, "rz");
+    return Point(x, y, z);
 }
 
 bool ReadConfigBool(std::string_view key) {

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Native.h"
+
 // A member of the plug-in's one record (runtime/PluginState.h).
 extern nlohmann::json& VehicleConfig;
 
@@ -24,6 +26,10 @@ constexpr const char kVehicleConfigFile[] = "vehicleconfig.json";
 nlohmann::json LoadVehicleConfig(const std::string& path);
 // The same from an open stream; `path` only names the file in the report.
 nlohmann::json ParseVehicleConfig(std::istream& stream, const std::string& path);
+
+// One line on standard error when a parsed document lists no vehicle because "Config", or
+// its "Vehicles", is missing; `path` names the file.
+void ReportMissingVehicles(const nlohmann::json& document, const std::string& path);
 
 class ConfigReadError : public std::runtime_error {
 public:
@@ -43,6 +49,12 @@ float ReadFloatAt(std::string_view vehicle, std::string_view key, std::size_t in
 float ReadOffset(std::string_view vehicle, std::string_view key, const char* member);
 float ReadOffsetAt(std::string_view vehicle, std::string_view key, std::size_t index,
                    const char* member);
+// Members "x", "y", "z" (or "rx", "ry", "rz") of an offset object, or of element `index`
+// of an array of them, read in that order.
+Vector3 ReadPoint(const std::string& vehicle, const std::string& key);
+Vector3 ReadRotation(const std::string& vehicle, const std::string& key);
+Vector3 ReadPointAt(const std::string& vehicle, const std::string& key, std::size_t index);
+Vector3 ReadRotationAt(const std::string& vehicle, const std::string& key, std::size_t index);
 // "Config" -> key, a boolean such as "AltHandling".
 bool ReadConfigBool(std::string_view key);
 // Whether the entry has `key` at all, whatever its value; never leaves a member behind.

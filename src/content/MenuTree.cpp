@@ -1,40 +1,31 @@
 #include "content/MenuTree.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "config/VehicleConfig.h"
 #include "content/Settings.h"
 #include "menu/MenuController.h"
 #include "runtime/Log.h"
 #include "runtime/Routines.h"
+#include "vehicle/VehicleKinds.h"
 #include "vehicle/VehicleState.h"
 
 namespace {
 
-struct VehicleTypePage {
-    std::int32_t id;
-    const char* type;
-    const char* title;
-    const char* subtitle;
-    const char* rowLabel;
-    const char* rowDescription;
-    // The description every vehicle's row on the page shares; null: "Spawn " and its name.
-    const char* vehicleDescription = nullptr;
-};
-
-constexpr VehicleTypePage kVehicleTypePages[] = {
-    {5, "car", "CAR", "Spawn a car", "Car", "Spawn a car"},
-    {6, "bike", "BIKE", "Spawn a bike", "Bike", "Spawn a bike"},
-    {7, "plane", "PLANE", "Spawn a plane", "Plane", "Spawn a plane"},
-    {8, "jet", "JET", "Spawn a jet", "Jet", "Spawn a jet"},
-    {9, "heli", "HELI", "Spawn a helicopter", "Heli", "Spawn a helicopter"},
-    {10, "osprey", "OSPREY", "Brambleton Approved", "Osprey", "Spawn an osprey",
-     "Tilt-rotor: hovers, then swings into forward flight"},
-    {11, "cargobob", "CARGOBOB", "Spawn a cargobob", "Cargobob", "Spawn a cargobob"},
-    {12, "boat", "BOAT", "Spawn a boat", "Boat", "Spawn a boat"},
-    {13, "tank", "TANK", "Spawn a tank", "Tank", "Spawn a tank"},
-};
+// The types' rows in the order of their menu pages.
+std::vector<const VehicleKindRow*> MenuOrder() {
+    std::vector<const VehicleKindRow*> rows;
+    for (const VehicleKindRow& row : KnownKinds()) {
+        rows.push_back(&row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const VehicleKindRow* a, const VehicleKindRow* b) {
+        return a->menu.page < b->menu.page;
+    });
+    return rows;
+}
 
 void SelectVehicle(const std::string& name) {
     LogLine(std::cout, "Vehicle selected: " + name);
@@ -58,12 +49,12 @@ void BuildOptionsPage(Submenu* page) {
 }
 
 void BuildSpawnPage(Submenu* page) {
-    for (const VehicleTypePage& type : kVehicleTypePages) {
-        page->AddSubmenuOption(type.rowLabel, type.rowDescription, type.id);
+    for (const VehicleKindRow* type : MenuOrder()) {
+        page->AddSubmenuOption(type->menu.row, type->menu.rowDescription, type->menu.page);
     }
 }
 
-void BuildVehicleTypePage(Submenu* page, const VehicleTypePage& type) {
+void BuildVehicleTypePage(Submenu* page, const VehicleKindRow& type) {
     // A malformed "Config" or "Vehicles" leaves this page empty; the line is written once
     // however many pages meet it.
     TryConfigRead([&] {
@@ -77,8 +68,9 @@ void BuildVehicleTypePage(Submenu* page, const VehicleTypePage& type) {
             if (entry["type"] != type.type) {
                 continue;
             }
-            const std::string description =
-                type.vehicleDescription != nullptr ? type.vehicleDescription : "Spawn " + name;
+            const std::string description = type.menu.vehicleDescription != nullptr
+                                                ? type.menu.vehicleDescription
+                                                : "Spawn " + name;
             page->AddOption(name, description, [name = name] { SelectVehicle(name); });
         }
     });
@@ -88,13 +80,14 @@ void BuildVehicleTypePage(Submenu* page, const VehicleTypePage& type) {
 
 void InitializeMenu() {
     VehicleConfig = LoadVehicleConfig(kVehicleConfigFile);
+    ReportMissingVehicles(VehicleConfig, kVehicleConfigFile);
 
     MenuController& menu = *menuController;
     menu.AddSubmenu("ADDON VEHICLES", "Quillrun", 0, BuildRootPage);
     menu.AddSubmenu("VEHICLE OPTIONS", "Edit options for vehicles", 2, BuildOptionsPage);
     menu.AddSubmenu("SPAWN VEHICLE", "Choose a vehicle type", 1, BuildSpawnPage);
-    for (const VehicleTypePage& type : kVehicleTypePages) {
-        menu.AddSubmenu(type.title, type.subtitle, type.id,
-                        [&type](Submenu* page) { BuildVehicleTypePage(page, type); });
+    for (const VehicleKindRow* type : MenuOrder()) {
+        menu.AddSubmenu(type->menu.title, type->menu.subtitle, type->menu.page,
+                        [type](Submenu* page) { BuildVehicleTypePage(page, *type); });
     }
 }

@@ -17,6 +17,9 @@ ADDON_NATIVE(GET_GAME_TIMER,                          0x4F67E8ECA7D3F667, "",   
 // STREAMING
 ADDON_NATIVE(REQUEST_MODEL,                           0xFA28FE3A6246FC30, "ii",                void,          2)
 ADDON_NATIVE(HAS_MODEL_LOADED,                        0x1283B8B89DD5D1B6, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_IN_CDIMAGE,                     0xD6F3B6D7716CFF8E, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_A_VEHICLE,                      0x354F62672DE7DB0A, "i",                 bool,          1)
+ADDON_NATIVE(IS_MODEL_AN_OBJECT,                      0x274EE1B90CFA669E, "i",                 bool,          1)
 // ENTITY
 ADDON_NATIVE(GET_ENTITY_COORDS,                       0xA86D5F069399F44D, "iii",               Vector3,       3)
 ADDON_NATIVE(SET_ENTITY_COORDS,                       0x06843DA7060A026B, "ifffiiii",          void,          8)
@@ -48,6 +51,9 @@ ADDON_NATIVE(TASK_PLAY_ANIM,                          0xEA47FE3719165B94, "issff
 // GRAPHICS
 ADDON_NATIVE(DRAW_SPRITE,                             0xC9884ECADE94CB34, "ssfffffiiiii",      void,          12)
 ADDON_NATIVE(SET_SCRIPT_GFX_DRAW_ORDER,               0xCFCC78391C8B3814, "i",                 void,          1)
+// TXD
+ADDON_NATIVE(REQUEST_STREAMED_TEXTURE_DICT,           0xC1BA29DF5631B0F8, "si",                void,          2)
+ADDON_NATIVE(HAS_STREAMED_TEXTURE_DICT_LOADED,        0x54D6900929CCF162, "s",                 bool,          1)
 // UIDEBUG
 ADDON_NATIVE(BG_SET_TEXT_COLOR,                       0x16FA5CE47F184F1E, "iiii",              void,          4)
 ADDON_NATIVE(BG_DISPLAY_TEXT,                         0x16794E044C9EFB58, "sff",               void,          3)
@@ -72,6 +78,8 @@ ADDON_NATIVE(IS_CONTROL_JUST_RELEASED,                0x50F940259D3841E6, "ii", 
 ADDON_NATIVE(IS_DISABLED_CONTROL_PRESSED,             0xE2587F8CBBD87B1D, "ii",                bool,          2)
 ADDON_NATIVE(DISABLE_CONTROL_ACTION,                  0xFE99B66D079CF6BC, "iii",               void,          3)
 ADDON_NATIVE(ENABLE_CONTROL_ACTION,                   0x351220255D64C155, "iii",               void,          3)
+// HUD
+ADDON_NATIVE(IS_PAUSE_MENU_ACTIVE,                    0x535384D6067BA42E, "",                  bool,          0)
 // MAP
 ADDON_NATIVE(DISPLAY_RADAR,                           0x1B3DA717B9AFF828, "i",                 void,          1)
 // AUDIO

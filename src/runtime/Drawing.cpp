@@ -1,7 +1,11 @@
 #include "runtime/Drawing.h"
 
+#include <cstring>
+#include <iostream>
+
 #include "platform/Host.h"
 #include "platform/Native.h"
+#include "runtime/Log.h"
 #include "runtime/PluginState.h"
 #include "runtime/Routines.h"
 
@@ -42,6 +46,53 @@ const char* AlignmentWord(int justification) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dictionary's slot, claimed on its first use; null only when every slot holds another.
+TextureDictionaryWait* WaitOf(const char* dictionary) {
+    for (TextureDictionaryWait& slot : Plugin().textureWaits) {
+        if (slot.name == nullptr) {
+            slot.name = dictionary;
+            return &slot;
+        }
+        if (std::strcmp(slot.name, dictionary) == 0) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TextureDictionaryReady(const char* dictionary) {
+    TextureDictionaryWait* wait = WaitOf(dictionary);
+    if (CallNative<Native::HAS_STREAMED_TEXTURE_DICT_LOADED>(dictionary)) {
+        if (wait != nullptr) {
+            wait->asking = false;
+        }
+        return true;
+    }
+    CallNative<Native::REQUEST_STREAMED_TEXTURE_DICT>(dictionary, 0);
+    if (wait == nullptr) {
+        return false;
+    }
+    // Timed from the first frame it was missing: a dictionary the game dropped after it had
+    // loaded is given its full time again.
+    if (!wait->asking) {
+        wait->asking = true;
+        wait->firstAsked = GameTime();
+        return false;
+    }
+    if (!wait->reported &&
+        GameTimeSince(wait->firstAsked) >= static_cast<std::uint32_t>(kAssetWaitLimitMs)) {
+        wait->reported = true;
+        LogLine(std::cerr, std::string("AddonVehicles: texture dictionary \"") + dictionary +
+                               "\" has not loaded in " + std::to_string(kAssetWaitLimitMs / 1000) +
+                               " s; its sprites are left out until it does");
+    }
+    return false;
+}
 
 void DrawSprite(const char* dictionary, const char* texture, float x, float y, float width,
                 float height, float heading, int r, int g, int b, int a) {

@@ -45,6 +45,7 @@ struct PluginState {
     EngineSoundState sound;  // EngineSound
     // Measured from the host as the record is made, as a load measures them.
     ScreenMetrics screen;
+    TextureDictionaryWaits textureWaits;
     std::array<KeyRecord, kKeyCount> keyboard{};  // KeyboardState, written by the keyboard handler
     LogFileState log;
     ReportedLines reported;

@@ -167,7 +167,7 @@ void VehicleRoutine() {
             // A vehicle the game took apart waits for the menu routine's removal at its next
             // frame: no step acts on what is left of it meanwhile, nor after a step whose
             // wait woke to find it so.
-            if (ActiveVehicle.lost != nullptr) {
+            if (ActiveVehicle.lost != LostPart::None) {
                 break;
             }
             RunRoutineStep(step.name, step.body);

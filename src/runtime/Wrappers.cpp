@@ -65,6 +65,30 @@ void PlayDriverAnimation(Entity ped) {
                                        8.0f, 1.0f, -1, 8193, 0.1f, 0, 0, 0, 0, 0);
 }
 
+Entity PlayerPed() {
+    return CallNative<Native::PLAYER_PED_ID>();
+}
+
+Vector3 PlayerPosition() {
+    return GetEntityPosition(PlayerPed(), 0);
+}
+
+void Hide(Entity entity) {
+    CallNative<Native::SET_ENTITY_VISIBLE>(entity, 0);
+}
+
+void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation) {
+    AttachEntity(child, parent, offset.x, offset.y, offset.z, rotation.x, rotation.y, rotation.z);
+}
+
+Vector3 MakeVector(float x, float y, float z) {
+    Vector3 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+
 Vector3 AddVectors(const Vector3& a, const Vector3& b) {
     Vector3 sum;
     sum.x = a.x + b.x;

@@ -48,7 +48,7 @@ void BuildGroundParts(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string frontModel = ReadString(vehicle, "frontWheelModel");
     const std::string rearModel = ReadString(vehicle, "rearWheelModel");
-    WaitForModels(vehicle, {frontModel, rearModel});
+    WaitForModels(vehicle, {{"frontWheelModel", frontModel}, {"rearWheelModel", rearModel}});
 
     // All offsets first: the wheel step indexes offsets by wheel, so the offsets list must
     // never be the shorter one while the wheels are being made.
@@ -63,7 +63,7 @@ void BuildGroundParts(const std::string& vehicle) {
     BuildWheels(vehicle, "frontWheelOffsets", frontModel, v.frontWheels);
     BuildWheels(vehicle, "rearWheelOffsets", rearModel, v.rearWheels);
 
-    WaitForModel(vehicle, kExhaustModel);
+    WaitForModel(vehicle, {"exhaustOffsets", kExhaustModel});
     if (HasKey(vehicle, "exhaustOffsets")) {
         const std::size_t count = ReadArrayLength(vehicle, "exhaustOffsets");
         for (std::size_t i = 0; i < count; ++i) {
@@ -77,7 +77,8 @@ void BuildGroundParts(const std::string& vehicle) {
 
     CallNative<Native::SET_VEHICLE_LIGHTS>(v.vehicle, 1);
 
-    WaitForModels(vehicle, {kHeadlightModel, kBrakelightModel});
+    WaitForModels(vehicle,
+                  {{"headlightOffsets", kHeadlightModel}, {"brakelightOffsets", kBrakelightModel}});
     BuildLights(vehicle, "headlightOffsets", kHeadlightModel, v.headlights);
     BuildLights(vehicle, "brakelightOffsets", kBrakelightModel, v.brakelights);
 }
@@ -85,7 +86,7 @@ void BuildGroundParts(const std::string& vehicle) {
 void BuildPropeller(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string model = ReadString(vehicle, "propellerModel");
-    WaitForModel(vehicle, model);
+    WaitForModel(vehicle, {"propellerModel", model});
     const Vector3 offset = ReadPoint(vehicle, "propellerOffsets");
     const Vector3 rotation = ReadRotation(vehicle, "propellerOffsets");
     const Entity propeller = CreateProp(vehicle, model, BodyPosition());
@@ -98,7 +99,7 @@ void BuildPropeller(const std::string& vehicle) {
 void BuildHelicopterRotors(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string topModel = ReadString(vehicle, "topbladeModel");
-    WaitForModel(vehicle, topModel);
+    WaitForModel(vehicle, {"topbladeModel", topModel});
     const Vector3 topOffset = ReadPoint(vehicle, "topbladeOffsets");
     const Vector3 topRotation = ReadRotation(vehicle, "topbladeOffsets");
     const Entity top = CreateProp(vehicle, topModel, PlayerPosition());
@@ -107,7 +108,7 @@ void BuildHelicopterRotors(const std::string& vehicle) {
     v.topBladeOffsets.push_back(topOffset);
 
     const std::string rearModel = ReadString(vehicle, "rearbladeModel");
-    WaitForModel(vehicle, rearModel);
+    WaitForModel(vehicle, {"rearbladeModel", rearModel});
     const Vector3 rearOffset = ReadPoint(vehicle, "rearbladeOffsets");
     const Vector3 rearRotation = ReadRotation(vehicle, "rearbladeOffsets");
     const Entity rear = CreateProp(vehicle, rearModel, PlayerPosition());
@@ -119,7 +120,7 @@ void BuildHelicopterRotors(const std::string& vehicle) {
 void BuildCargobobParts(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string doorModel = ReadString(vehicle, "doorModel");
-    WaitForModel(vehicle, doorModel);
+    WaitForModel(vehicle, {"doorModel", doorModel});
     const float row[6] = {
         ReadFloatAt(vehicle, "doorattachOffsets", 0), ReadFloatAt(vehicle, "doorattachOffsets", 1),
         ReadFloatAt(vehicle, "doorattachOffsets", 2), ReadFloatAt(vehicle, "doorattachOffsets", 3),
@@ -131,7 +132,7 @@ void BuildCargobobParts(const std::string& vehicle) {
     Attach(v.cargobobDoor, v.vehicle, v.cargobobDoorOffset, v.cargobobDoorRotation);
 
     const std::string bladeModel = ReadString(vehicle, "bladeModel");
-    WaitForModel(vehicle, bladeModel);
+    WaitForModel(vehicle, {"bladeModel", bladeModel});
     v.cargobobFrontBladeOffset = ReadPoint(vehicle, "frontbladeOffsets");
     v.cargobobFrontBlade =
         CreateProp(vehicle, bladeModel, AddVectors(PlayerPosition(), v.cargobobFrontBladeOffset));
@@ -148,7 +149,10 @@ void BuildOspreyParts(const std::string& vehicle) {
     const std::string doorModel = ReadString(vehicle, "doorModel");
     const std::string leftModel = ReadString(vehicle, "leftthrusterModel");
     const std::string rightModel = ReadString(vehicle, "rightthrusterModel");
-    WaitForModels(vehicle, {bladeModel, doorModel, leftModel, rightModel});
+    WaitForModels(vehicle, {{"bladeModel", bladeModel},
+                            {"doorModel", doorModel},
+                            {"leftthrusterModel", leftModel},
+                            {"rightthrusterModel", rightModel}});
 
     v.ospreyLeftBladeOffset = ReadPoint(vehicle, "leftbladeOffsets");
     v.ospreyRightBladeOffset = ReadPoint(vehicle, "rightbladeOffsets");
@@ -177,11 +181,30 @@ void BuildOspreyParts(const std::string& vehicle) {
 void BuildTankTurret(const std::string& vehicle) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string model = ReadString(vehicle, "tanktopModel");
-    WaitForModel(vehicle, model);
+    WaitForModel(vehicle, {"tanktopModel", model});
     v.tankTop =
         CreateProp(vehicle, model, AddVectors(PlayerPosition(), MakeVector(2.0f, 0.0f, 0.0f)));
     v.tankTopOffset = ReadPoint(vehicle, "tanktopOffsets");
     // Used only here: the turret step re-attaches the turret with its own angles.
     const Vector3 rotation = ReadRotation(vehicle, "tanktopOffsets");
     Attach(v.tankTop, v.vehicle, v.tankTopOffset, rotation);
+}
+
+void BuildParts(PartSet parts, const std::string& vehicle) {
+    switch (parts) {
+        case PartSet::None:
+            return;
+        case PartSet::Ground:
+            return BuildGroundParts(vehicle);
+        case PartSet::Propeller:
+            return BuildPropeller(vehicle);
+        case PartSet::HelicopterRotors:
+            return BuildHelicopterRotors(vehicle);
+        case PartSet::Cargobob:
+            return BuildCargobobParts(vehicle);
+        case PartSet::Osprey:
+            return BuildOspreyParts(vehicle);
+        case PartSet::TankTurret:
+            return BuildTankTurret(vehicle);
+    }
 }

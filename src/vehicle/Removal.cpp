@@ -3,31 +3,29 @@
 // entity the record holds is deleted in one walk with no wait inside.
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "runtime/Log.h"
 #include "runtime/Routines.h"
-#include "vehicle/Assembly.h"
+#include "runtime/Wrappers.h"
 #include "vehicle/VehicleState.h"
 
 namespace {
 
-// What a removal leaves in the active record: the names of the vehicle that went (the engine
-// sound plays its stop clip by the sound type, the lines name the vehicle), the horse still
-// carried along, which the seat sets down, and the count of vehicles gone, which tells a
-// waiting step its vehicle went. Everything else is as a fresh load has it: no engine
-// running, no warp queued, the engine's first start pending, no smoke effects.
+// What a removal leaves in the active record: what the vehicle that went keeps over it, the
+// count of vehicles gone moved on, and everything else as a fresh load has it (the record's
+// tables, vehicle/VehicleState.h).
 ActiveVehicleRecord RecordAfterRemoval(const ActiveVehicleRecord& gone) {
     ActiveVehicleRecord after;
-    after.name = gone.name;
-    after.kind = gone.kind;
-    after.soundType = gone.soundType;
-    after.weaponType = gone.weaponType;
-    after.currentSpeed = gone.currentSpeed;
-    after.horseAttached = gone.horseAttached;
-    after.attachedHorse = gone.attachedHorse;
-    after.generation = gone.generation + 1;
+    std::apply([&](auto... kept) { ((after.*kept = gone.*kept), ...); },
+               record_table::kKeptOverRemoval);
+    ++after.generation;
     return after;
+}
+
+const char* LostWords(LostPart lost) {
+    return lost == LostPart::Base ? "base vehicle" : "body";
 }
 
 }  // namespace
@@ -58,12 +56,12 @@ void RemoveVehicle(VehicleManager&) {
 
 void RemoveLostVehicle() {
     const ActiveVehicleRecord& v = ActiveVehicle;
-    if (v.lost == nullptr) {
+    if (v.lost == LostPart::None) {
         return;
     }
     // What is left is no vehicle a player could use: the rest goes too, the engine stops, and
     // the player is shown again where they were.
-    LogLine(std::cerr, std::string("AddonVehicles: the game took away the ") + v.lost + " of \"" +
-                           v.name + "\"; the rest of it is removed");
+    LogLine(std::cerr, std::string("AddonVehicles: the game took away the ") + LostWords(v.lost) +
+                           " of \"" + v.name + "\"; the rest of it is removed");
     RemoveVehicle(vehicleManager);
 }

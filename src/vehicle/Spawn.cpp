@@ -63,7 +63,7 @@ void CreateBase(const std::string& vehicle, const VehicleKindRow& kind, Vector3 
                 const Vector3& bodyRotation) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::string model = BaseModel(kind.base);
-    WaitForModel(vehicle, model);
+    WaitForModel(vehicle, {"type", model, ModelRole::Base});
     const float heading = PlayerHeading();
     v.vehicle = CreateBaseVehicle(vehicle, model, BesidePlayer(), heading);
     CallNative<Native::FREEZE_ENTITY_POSITION>(v.vehicle, 0);
@@ -96,9 +96,7 @@ void BuildOnBase(const std::string& name, const VehicleKindRow& kind, const Vect
     if (kind.seat == SeatAtSpawn::BeforeParts) {
         SeatPlayer();
     }
-    if (kind.buildParts != nullptr) {
-        kind.buildParts(name);
-    }
+    BuildParts(kind.parts, name);
     if (kind.seat == SeatAtSpawn::AfterParts) {
         SeatPlayer();
     }
@@ -124,7 +122,7 @@ void BuildVehicle(const std::string& name) {
     v.cloneRotation.y = ReadOffset(name, "cloneOffsets", "ry");
     v.cloneRotation.x = ReadOffset(name, "cloneOffsets", "rx");
 
-    WaitForModel(name, objectModel);
+    WaitForModel(name, {"objectModel", objectModel});
     v.bodyObject = CreateProp(name, objectModel, BesidePlayer());
 
     v.name = name;
@@ -149,9 +147,12 @@ void BuildVehicle(const std::string& name) {
 
 }  // namespace
 
-// An abandoned spawn leaves the menu on the vehicle's page, where the player chose it;
-// only a finished one goes back to the root page.
+// An abandoned spawn leaves the menu on the vehicle's page, where the player chose it, and
+// takes away what it had made: the player never meets a half-built vehicle. Only a finished
+// spawn goes back to the root page.
 void SpawnVehicle(VehicleManager& manager, const std::string& name) {
     RemoveVehicle(manager);
-    TryConfigRead([&] { BuildVehicle(name); });
+    if (!TryConfigRead([&] { BuildVehicle(name); })) {
+        RemoveVehicle(manager);
+    }
 }

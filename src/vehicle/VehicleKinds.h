@@ -4,6 +4,8 @@
 // kind's row, never the string.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class VehicleKind { Unknown, Car, Bike, Plane, Jet, Heli, Cargobob, Osprey, Boat, Tank };
@@ -30,9 +32,24 @@ enum class SoundClass { Road, Surface, Air };
 // (one rotor and a tail rotor, or the cargobob's two rotors and door), or the osprey's.
 enum class Flight { None, Plane, Jet, Heli, Cargobob, Osprey };
 
+// Which parts a spawn makes on the base (vehicle/Assembly.h builds each set).
+enum class PartSet { None, Ground, Propeller, HelicopterRotors, Cargobob, Osprey, TankTurret };
+
 // When a spawn seats the player (if Spawn In Vehicle is on): before the type's parts are
 // made, after them, or never, whatever the setting says.
 enum class SeatAtSpawn { BeforeParts, AfterParts, Never };
+
+// How the menu offers a type: its page (its number, the page's title and subtitle) and the row
+// leading to it on the spawn page. The spawn page lists the types in the order of their pages.
+struct MenuLabels {
+    std::int32_t page;
+    const char* title;
+    const char* subtitle;
+    const char* row;
+    const char* rowDescription;
+    // The description every vehicle's row on the page shares; null: "Spawn " and its name.
+    const char* vehicleDescription;
+};
 
 struct VehicleKindRow {
     VehicleKind kind;
@@ -47,11 +64,23 @@ struct VehicleKindRow {
     SoundClass sound;
     Flight flight;
     bool cannonTurret;  // the turret follows the camera and its cannon fires
-    // Makes the type's parts once the base vehicle carries the body; null: none.
-    void (*buildParts)(const std::string& vehicle);
+    // The type's parts, made once the base vehicle carries the body.
+    PartSet parts;
     SeatAtSpawn seat;
     bool needsWater;  // spawned only with the player in water
+    MenuLabels menu;
 };
+
+// The rows of the types the entry may name, in the order authors are told them; Unknown has
+// none.
+struct KnownKindRows {
+    const VehicleKindRow* first;
+    const VehicleKindRow* last;
+    const VehicleKindRow* begin() const { return first; }
+    const VehicleKindRow* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+};
+KnownKindRows KnownKinds();
 
 // The kind a "type" names: Unknown for anything that is not exactly one of the nine names
 // (a wrongly cased one too), which spawns the body alone and has no step of its own.

@@ -8,8 +8,8 @@ namespace {
 
 // Drops what the visitor does not keep from a list, with the elements of the paired lists
 // (offsets, rotations) at the same index.
-template <class... Paired>
-void WalkList(std::vector<Entity>& entities, const RecordVisitor& keep, Paired&... paired) {
+void WalkList(ActiveVehicleRecord& v, const RecordedEntityMember& row, const RecordVisitor& keep) {
+    std::vector<Entity>& entities = v.*row.list;
     for (std::size_t i = 0; i < entities.size();) {
         if (keep(entities[i], RecordedRole::Part)) {
             ++i;
@@ -17,7 +17,11 @@ void WalkList(std::vector<Entity>& entities, const RecordVisitor& keep, Paired&.
         }
         const auto at = static_cast<std::ptrdiff_t>(i);
         entities.erase(entities.begin() + at);
-        ((i < paired.size() ? (void)paired.erase(paired.begin() + at) : (void)0), ...);
+        for (const auto member : row.paired) {
+            if (member != nullptr && i < (v.*member).size()) {
+                (v.*member).erase((v.*member).begin() + at);
+            }
+        }
     }
 }
 
@@ -30,23 +34,13 @@ void WalkSingle(Entity& entity, RecordedRole role, const RecordVisitor& keep) {
 }  // namespace
 
 void WalkRecordedEntities(ActiveVehicleRecord& v, const RecordVisitor& keep) {
-    WalkSingle(v.driverClone, RecordedRole::DriverFigure, keep);
-    WalkSingle(v.vehicle, RecordedRole::Base, keep);
-    WalkList(v.draftTeam, keep);
-    for (Entity* single : {&v.tankTop, &v.ospreyLeftBlade, &v.ospreyRightBlade,
-                           &v.ospreyRightThruster, &v.ospreyLeftThruster, &v.cargobobDoor,
-                           &v.cargobobFrontBlade, &v.cargobobRearBlade, &v.ospreyDoor}) {
-        WalkSingle(*single, RecordedRole::Part, keep);
+    for (const RecordedEntityMember& row : record_table::kEntities) {
+        if (row.single != nullptr) {
+            WalkSingle(v.*row.single, row.role, keep);
+        } else {
+            WalkList(v, row, keep);
+        }
     }
-    WalkSingle(v.bodyObject, RecordedRole::Body, keep);
-    WalkList(v.exhausts, keep);
-    WalkList(v.frontWheels, keep, v.frontWheelOffsets);
-    WalkList(v.rearWheels, keep, v.rearWheelOffsets);
-    WalkList(v.headlights, keep);
-    WalkList(v.brakelights, keep);
-    WalkList(v.propellers, keep, v.propellerOffsets, v.propellerRotations);
-    WalkList(v.topBlades, keep, v.topBladeOffsets);
-    WalkList(v.rearBlades, keep, v.rearBladeOffsets);
 }
 
 void RecordCreated(ActiveVehicleRecord& v, Entity entity, Hash model) {
@@ -89,6 +83,10 @@ void DeleteIfOurs(ActiveVehicleRecord& v, Entity& entity, bool ped) {
     entity = 0;
 }
 
+Vector3 BodyPosition() {
+    return GetEntityPosition(ActiveVehicle.bodyObject, 0);
+}
+
 void ForgetLostEntities() {
     ActiveVehicleRecord& v = ActiveVehicle;
     WalkRecordedEntities(v, [&v](Entity& entity, RecordedRole role) {
@@ -97,10 +95,10 @@ void ForgetLostEntities() {
         }
         // A lost driver figure is made again by the seat; a lost part is driven without; what
         // is left without its base or body is no vehicle, and the menu routine removes it.
-        if (v.lost == nullptr && role == RecordedRole::Base) {
-            v.lost = "base vehicle";
-        } else if (v.lost == nullptr && role == RecordedRole::Body) {
-            v.lost = "body";
+        if (v.lost == LostPart::None && role == RecordedRole::Base) {
+            v.lost = LostPart::Base;
+        } else if (v.lost == LostPart::None && role == RecordedRole::Body) {
+            v.lost = LostPart::Body;
         }
         return false;
     });
@@ -109,5 +107,5 @@ void ForgetLostEntities() {
 bool VehicleStillStands(std::uint32_t generation) {
     ForgetLostEntities();
     const ActiveVehicleRecord& v = ActiveVehicle;
-    return v.generation == generation && v.lost == nullptr && v.vehicle != 0;
+    return v.generation == generation && v.lost == LostPart::None && v.vehicle != 0;
 }

@@ -60,6 +60,10 @@ Session::Session(Options options) : options_(std::move(options)) {
     world.screen.windowHeight = options_.screenHeight;
     world.tick = options_.startTick;
     AddKnownModels(world);
+    AddGameTextureDictionaries(world.streaming);
+    for (const std::string& name : options_.ownModels) {
+        DeclareOwnModel(world.streaming, name);
+    }
     world.entities.playerPed =
         world.entities.Create(EntityKind::Ped, HashOfName("player_zero"), Vec3{0.0f, 0.0f, 0.0f})
             .handle;

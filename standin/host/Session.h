@@ -45,7 +45,10 @@ struct Options {
     std::uint32_t startTick = 100000;
     std::string configFile;   // becomes vehicleconfig.json in the game folder
     std::string soundFolder;  // becomes the game folder's sound folder
-    std::string traceFile;    // JSON Lines, one object per native call, whatever is recorded
+    // The author's own props, streamed into the game by their own files: object models the
+    // game's list does not name. A name neither listed nor declared never loads.
+    std::vector<std::string> ownModels;
+    std::string traceFile;  // JSON Lines, one object per native call, whatever is recorded
     // Which calls stay in memory for Calls(): all, the last `recordFrames` frames' (1 or
     // more), or none. Counts of calls are kept either way.
     Recording recording = Recording::All;

@@ -4,6 +4,8 @@
 // No include guard: each includer defines ADDON_NATIVE and includes this list.
 
 // clang-format off
+// STREAMING
+ADDON_NATIVE(IS_MODEL_VALID,                          0x392C8D8E07B70EFC, "i",                 bool,          1)
 // ENTITY
 ADDON_NATIVE(DOES_ENTITY_BELONG_TO_THIS_SCRIPT,       0x622B1980CBE13332, "ii",                bool,          2)
 // clang-format on

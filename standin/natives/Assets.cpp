@@ -1,6 +1,6 @@
-// Streaming of what is not a model: animation dictionaries by name and particle assets by
-// name hash, each loading a few frames after its first request when the game has it
-// (world/Streaming.h).
+// Streaming of what is not a model: animation dictionaries and texture dictionaries by name
+// and particle assets by name hash, each loading a few frames after its first request when the game
+// has it (world/Streaming.h).
 #include "natives/Assets.h"
 
 #include "host/NativeRegistry.h"
@@ -16,6 +16,13 @@ void AddAssetNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::HAS_ANIM_DICT_LOADED>()] = [](NativeContext& call) {
         call.ReturnBool(AnimDictionaryLoaded(call.String(0)));
     };
+    handlers[HashOf<Native::REQUEST_STREAMED_TEXTURE_DICT>()] = [](NativeContext& call) {
+        World& world = TheWorld();
+        world.streaming.textureDictionaries.Request(call.String(0), world.frame, world.tick);
+    };
+    handlers[HashOf<Native::HAS_STREAMED_TEXTURE_DICT_LOADED>()] = [](NativeContext& call) {
+        call.ReturnBool(TextureDictionaryLoaded(call.String(0)));
+    };
     handlers[HashOf<Native::REQUEST_NAMED_PTFX_ASSET>()] = [](NativeContext& call) {
         World& world = TheWorld();
         world.streaming.particleAssets.Request(call.UInt(0), world.frame, world.tick);
@@ -30,6 +37,11 @@ void AddAssetNatives(NativeHandlers& handlers) {
 bool ParticleAssetLoaded(const std::string& name) {
     const World& world = TheWorld();
     return world.streaming.particleAssets.Loaded(HashOfName(name), world.frame, world.tick);
+}
+
+bool TextureDictionaryLoaded(const std::string& name) {
+    const World& world = TheWorld();
+    return world.streaming.textureDictionaries.Loaded(name, world.frame, world.tick);
 }
 
 bool AnimDictionaryLoaded(const std::string& name) {

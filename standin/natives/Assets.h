@@ -9,5 +9,7 @@ namespace standin {
 bool ParticleAssetLoaded(const std::string& name);
 // Whether the animation dictionary of this name has been requested and has had its frames.
 bool AnimDictionaryLoaded(const std::string& name);
+// Whether the texture dictionary of this name has been requested and has had its frames.
+bool TextureDictionaryLoaded(const std::string& name);
 
 }  // namespace standin

@@ -1,4 +1,5 @@
 #include "host/NativeRegistry.h"
+#include "natives/Assets.h"
 #include "world/World.h"
 
 namespace standin {
@@ -23,8 +24,14 @@ void AddHudNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::SET_SCRIPT_GFX_DRAW_ORDER>()] = [](NativeContext& call) {
         TheWorld().hud.drawOrder = call.Int(0);
     };
+    // As in the game, a sprite is drawn only from a texture dictionary that was asked for and
+    // has streamed in; from any other it draws nothing (kept in Hud::spritesNotDrawn).
     handlers[HashOf<Native::DRAW_SPRITE>()] = [](NativeContext& call) {
         World& world = TheWorld();
+        if (!TextureDictionaryLoaded(call.String(0))) {
+            world.hud.spritesNotDrawn += 1;
+            return;
+        }
         HudItem item{};
         item.isSprite = true;
         item.sprite =
@@ -47,6 +54,9 @@ void AddHudNatives(NativeHandlers& handlers) {
         item.text = TextDraw{call.String(0),  call.Float(1),   call.Float(2),  world.hud.textR,
                              world.hud.textG, world.hud.textB, world.hud.textA};
         world.hud.drawing.push_back(item);
+    };
+    handlers[HashOf<Native::IS_PAUSE_MENU_ACTIVE>()] = [](NativeContext& call) {
+        call.ReturnBool(TheWorld().frontend.Active());
     };
     handlers[HashOf<Native::DISPLAY_RADAR>()] = [](NativeContext& call) {
         TheWorld().hud.radarShown = call.Bool(0);

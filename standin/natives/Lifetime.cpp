@@ -9,11 +9,15 @@
 namespace standin {
 
 bool ModelLoaded(const World& world, std::uint32_t model) {
-    const auto found = world.streaming.models.find(model);
-    return found != world.streaming.models.end() && !found->second.neverLoads &&
-           found->second.requestedAtFrame >= 0 &&
-           world.frame - found->second.requestedAtFrame >= world.streaming.modelLoadFrames &&
-           world.tick - found->second.requestedAtTick >= found->second.lateMs;
+    const ModelState* found = FindModel(world.streaming, model);
+    return found != nullptr && !found->neverLoads && found->requestedAtFrame >= 0 &&
+           world.frame - found->requestedAtFrame >= world.streaming.modelLoadFrames &&
+           world.tick - found->requestedAtTick >= found->lateMs;
+}
+
+bool ModelOfKind(World& world, std::uint32_t model, ModelKind kind) {
+    const ModelState* found = FindModel(world.streaming, model);
+    return found != nullptr && found->kind == kind;
 }
 
 namespace {
@@ -70,11 +74,15 @@ bool TakeFailingCreate(World& world, std::uint32_t model) {
 }
 
 // Creation answers 0 and makes nothing for a model that has not loaded, as the game does:
-// a plug-in that skips its model wait sees its props go missing.
+// a plug-in that skips its model wait sees its props go missing. Nor does it make an object of
+// a vehicle's model: the game keeps the kinds apart, and making an object of a vehicle model is
+// known to make nothing on this engine (the stricter reading of it: nothing at all).
 void AddLifetimeNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::CREATE_OBJECT>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        if (!ModelLoaded(world, call.UInt(0)) || TakeFailingCreate(world, call.UInt(0))) {
+        if (!ModelLoaded(world, call.UInt(0)) ||
+            !ModelOfKind(world, call.UInt(0), ModelKind::Object) ||
+            TakeFailingCreate(world, call.UInt(0))) {
             call.ReturnInt(0);
             return;
         }

@@ -10,6 +10,8 @@ namespace standin {
 
 // Whether `model` has been requested and has had its frames to load.
 bool ModelLoaded(const World& world, std::uint32_t model);
+// Whether the game has the model and it is of that kind, loaded or not.
+bool ModelOfKind(World& world, std::uint32_t model, ModelKind kind);
 
 // Whether the session made the next creation of `model` fail (world/Events.h); the failure
 // is used up.

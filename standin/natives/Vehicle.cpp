@@ -6,10 +6,13 @@
 namespace standin {
 
 void AddVehicleNatives(NativeHandlers& handlers) {
-    // As with props, a model that has not loaded makes nothing and answers 0.
+    // As with props, a model that has not loaded makes nothing and answers 0, and so does one
+    // that is not a vehicle's.
     handlers[HashOf<Native::CREATE_VEHICLE>()] = [](NativeContext& call) {
         World& world = TheWorld();
-        if (!ModelLoaded(world, call.UInt(0)) || TakeFailingCreate(world, call.UInt(0))) {
+        if (!ModelLoaded(world, call.UInt(0)) ||
+            !ModelOfKind(world, call.UInt(0), ModelKind::Vehicle) ||
+            TakeFailingCreate(world, call.UInt(0))) {
             call.ReturnInt(0);
             return;
         }

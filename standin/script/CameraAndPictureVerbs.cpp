@@ -1,7 +1,7 @@
 // Where the game's camera looks, and the pictures a session saves of what it shows.
 #include "script/Verbs.h"
 
-#include "script/Pictures.h"
+#include "pictures/Pictures.h"
 
 namespace standin::verbs {
 
@@ -42,7 +42,7 @@ std::vector<Verb> CameraAndPictureVerbs() {
                  for (const std::string& texture : unknown) {
                      if (x.run.texturesWithoutLook.insert(texture).second) {
                          x.log << "picture: no look for the texture " << texture
-                               << " in standin/script/textures.json: painted as its tint\n";
+                               << " in standin/pictures/textures.json: painted as its tint\n";
                      }
                  }
              } else {

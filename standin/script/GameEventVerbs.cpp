@@ -160,7 +160,7 @@ std::vector<Verb> GameEventVerbs() {
                  return error;
              }
              if (std::string error =
-                     OneOf(c.words[1], {"anim-dict", "ptfx", "model"}, "asset kind");
+                     OneOf(c.words[1], {"anim-dict", "ptfx", "model", "txd"}, "asset kind");
                  !error.empty()) {
                  return error;
              }
@@ -177,6 +177,7 @@ std::vector<Verb> GameEventVerbs() {
          [](const ScriptCommand& c, Context& x) {
              const AssetKind kind = c.words[1] == "anim-dict" ? AssetKind::AnimDictionary
                                     : c.words[1] == "ptfx"    ? AssetKind::ParticleAsset
+                                    : c.words[1] == "txd"     ? AssetKind::TextureDictionary
                                                               : AssetKind::Model;
              if (c.words[0] == "late") {
                  SetArrivesLate(x.world.streaming, kind, c.words[2],

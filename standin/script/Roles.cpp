@@ -73,8 +73,7 @@ const nlohmann::json* EntryOf(const World& world, const nlohmann::json* config,
 }
 
 std::string ModelNameOf(const World& world, std::uint32_t model) {
-    const auto known = world.streaming.models.find(model);
-    return known == world.streaming.models.end() ? std::string() : known->second.name;
+    return ModelName(world.streaming, model);
 }
 
 }  // namespace

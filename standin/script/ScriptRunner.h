@@ -23,7 +23,7 @@ struct ScriptRun {
     std::size_t soundsChecked = 0;
     // "expect explosion" looks at the explosions placed since the previous explosion check.
     std::size_t explosionsChecked = 0;
-    // Textures a picture drew without a look (script/textures.json), each named once.
+    // Textures a picture drew without a look (pictures/textures.json), each named once.
     std::set<std::string> texturesWithoutLook;
 };
 

@@ -65,9 +65,8 @@ const char* KindName(EntityKind kind) {
 }
 
 std::string ModelName(const World& world, std::uint32_t model) {
-    const auto known = world.streaming.models.find(model);
-    if (known != world.streaming.models.end()) {
-        return known->second.name;
+    if (std::string name = ModelName(world.streaming, model); !name.empty()) {
+        return name;
     }
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", model);

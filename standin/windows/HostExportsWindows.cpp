@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "WindowsHost.h"
@@ -103,6 +104,12 @@ int StandInOpenSession(const StandInSetup* setup) {
             options.frameStepMs = setup->frameStepMs;
         }
         options.traceFile = setup->traceFile != nullptr ? setup->traceFile : "";
+        if (setup->ownModels != nullptr) {
+            std::istringstream names(setup->ownModels);
+            for (std::string name; std::getline(names, name);) {
+                options.ownModels.push_back(name);
+            }
+        }
         pluginPath = setup->pluginPath;
         audioTimelineFile = setup->audioTimelineFile != nullptr ? setup->audioTimelineFile : "";
         standin::SetPluginLoader(setup->load, setup->free);

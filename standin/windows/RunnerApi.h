@@ -29,6 +29,8 @@ struct StandInSetup {
     // the session-clock frames run as fast as they can.
     int sessionClock;
     int paced;
+    // The author's own props (object models the game's list does not name), one a line.
+    const char* ownModels;
 };
 
 // Each answers non-zero on success and prints the reason of a failure on standard output.

@@ -19,7 +19,7 @@ struct World;
 // Game time from the player's death to the respawn.
 constexpr std::uint32_t kRespawnDelayMs = 4000;
 // The prop the game places of its own: a reused handle's new owner, a session's "object".
-constexpr const char kGameBarrelModel[] = "p_barrel01x";
+constexpr const char kGameBarrelModel[] = "p_barrel03x";
 // The vehicle of its own the game may give a freed handle to instead, its engine running: a
 // model no add-on vehicle is built on, as the game's own traffic is.
 constexpr const char kGameCartModel[] = "cart01";

@@ -73,6 +73,8 @@ struct Hud {
     int textR = 255, textG = 255, textB = 255, textA = 255;
     int drawOrder = 0;
     bool radarShown = true;
+    // Sprites asked for from a texture dictionary that had not streamed in, this session.
+    int spritesNotDrawn = 0;
 
     std::map<std::int32_t, Prompt> prompts;
     std::int32_t nextPromptHandle = 1;

@@ -2,31 +2,9 @@
 
 namespace standin {
 
+// The game's models come from its list (world/GameModels.h) and the session's own props; what
+// is left to name here are the other assets the stand-in's game has.
 void AddKnownModels(World& world) {
-    static const char* const kModels[] = {
-        // Vehicles the add-on bodies ride on.
-        "buggy01",
-        "buggy02",
-        "coach4",
-        "cart01",
-        "wagon02x",
-        "handcart",
-        "boatsteam02x",
-        "canoe",
-        "rowboat",
-        "keelboat",
-        "hotairballoon01",
-        // Props used as bodies, wheels, rotors, markers and lights.
-        "p_wheelbarrow01x",
-        "p_pebble04x",
-        "p_steamerlight01x",
-        "p_stageshelllight_red01x",
-        // What the session language's "object" places to aim at.
-        "p_barrel01x",
-    };
-    for (const char* name : kModels) {
-        world.streaming.models[HashOfName(name)].name = name;
-    }
     // The animation dictionaries and particle assets the stand-in's game has: those the
     // plug-in asks for, and one more of each for tests to play with. The game has far more.
     for (const char* name : {"script_re@check_point@small_cart", "mech_loco_m@generic@idle"}) {

@@ -1,8 +1,9 @@
-// Streaming: the game's models by name hash, animation dictionaries and particle assets,
-// each loading a few frames after its first request. Names the game does not have never
-// load, and a session can make a name the game has one that never loads (or loads again), or
-// one that arrives late. The game keeps a request pending until its asset arrives: one made
-// while the asset cannot load is served once it can.
+// Streaming: the game's models by name hash (the game's list, world/GameModels.h, and the
+// author's own props a session declares), animation dictionaries, particle assets and
+// texture dictionaries, each loading a few frames after its first request. Names the game
+// does not have never load, and a session can make a name the game has one that never loads
+// (or loads again), or one that arrives late. The game keeps a request pending until its
+// asset arrives: one made while the asset cannot load is served once it can.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,16 @@
 #include <set>
 #include <string>
 
+#include "world/GameModels.h"
+
 namespace standin {
 
+// A model the world has been asked about: one of the game's list, one of the author's own, or
+// a name a session made never load (`exists` false when the game does not have it).
 struct ModelState {
     std::string name;
+    bool exists = false;
+    ModelKind kind = ModelKind::Object;
     int requestedAtFrame = -1;  // -1: never requested
     std::uint32_t requestedAtTick = 0;
     bool neverLoads = false;   // the session made it one that never streams in
@@ -73,13 +80,33 @@ struct AssetShelf {
 };
 
 struct Streaming {
+    // Only the models asked about so far; the rest is in the game's list and `ownModels`.
     std::map<std::uint32_t, ModelState> models;
+    // The author's own props, streamed into the game by their own files: object models the
+    // game's list does not name. Declared before the plug-in asks (Options::ownModels).
+    std::map<std::uint32_t, std::string> ownModels;
     int modelLoadFrames = 3;
     AssetShelf<std::string> animDictionaries;
     AssetShelf<std::uint32_t> particleAssets;
+    // By name: a sprite is drawn only from one that has loaded (natives/Hud.cpp).
+    AssetShelf<std::string> textureDictionaries;
 };
 
-enum class AssetKind { AnimDictionary, ParticleAsset, Model };
+// The model of that name hash as the game has it (the list's, or the author's own), its entry
+// made on first use; nullptr for a name the game does not have, which never loads.
+ModelState* FindModel(Streaming& streaming, std::uint32_t hash);
+const ModelState* FindModel(const Streaming& streaming, std::uint32_t hash);
+// Its name, for logs and pictures: empty for a hash the game does not have.
+std::string ModelName(const Streaming& streaming, std::uint32_t hash);
+// Declares `name` one of the author's own props (a model of kind object from now on).
+void DeclareOwnModel(Streaming& streaming, const std::string& name);
+
+enum class AssetKind { AnimDictionary, ParticleAsset, Model, TextureDictionary };
+
+// The texture dictionaries the stand-in's game has: those the plug-in draws from, and one
+// more for tests to play with. The game has far more, and keeps some of its own loaded
+// anyway; which, nothing public says, so none is loaded before a script asks for it.
+void AddGameTextureDictionaries(Streaming& streaming);
 
 // From now on the asset `name` never loads (`never`), as if the game did not have it, or it
 // loads as the game's own do again. An animation dictionary or particle asset made never to

@@ -52,19 +52,6 @@ Vec3 CameraPosition(const World& world) {
                   glm::dvec3(0.0, 0.0, kCameraAbove));
 }
 
-std::uint32_t HashOfName(const std::string& name) {
-    std::uint32_t hash = 0;
-    for (unsigned char c : name) {
-        hash += static_cast<std::uint32_t>(std::tolower(c));
-        hash += hash << 10;
-        hash ^= hash >> 6;
-    }
-    hash += hash << 3;
-    hash ^= hash >> 11;
-    hash += hash << 15;
-    return hash;
-}
-
 bool IsFrontendControl(std::uint32_t hash) {
     static const std::set<std::uint32_t> frontend = [] {
         std::set<std::uint32_t> hashes{0xE3BF959B};
@@ -253,9 +240,17 @@ void World::BeginFrame() {
 }
 
 void World::EndFrame() {
+    ReadFrontendControls(frontend, input, frame);
     hud.EndFrame();
-    SteerDrivenVehicles(*this, frameStepMs / 1000.0);
-    StepMotion(entities, ground, water, frameStepMs / 1000.0);
+    if (frontend.Active()) {
+        // The game's world is paused: what scripts pushed this frame moves nothing.
+        for (auto& [handle, entity] : entities.all) {
+            entity.pendingAcceleration = Vec3{};
+        }
+    } else {
+        SteerDrivenVehicles(*this, frameStepMs / 1000.0);
+        StepMotion(entities, ground, water, frameStepMs / 1000.0);
+    }
     FollowRides(entities);
     camera.distance = UpdateCameraDistance(camera);
 }

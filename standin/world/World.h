@@ -13,6 +13,8 @@
 
 #include "world/AudioRecord.h"
 #include "world/Entities.h"
+#include "world/Frontend.h"
+#include "world/GameModels.h"
 #include "world/Hud.h"
 #include "world/Input.h"
 #include "world/Motion.h"
@@ -100,10 +102,14 @@ struct World {
     // Looped particle effects scripts started on entities.
     Particles particles;
     GameEvents events;
+    // The pause menu and the map: while one is open the world's motion stands still, and the
+    // scripts run on as the game's do.
+    Frontend frontend;
 
     void BeginFrame();
-    // Ends the frame: the HUD's draw list becomes the last complete one, then motion steps
-    // every free entity by the frame step (world/Motion.h).
+    // Ends the frame: the game reads its frontend controls (world/Frontend.h), the HUD's draw
+    // list becomes the last complete one, then motion steps every free entity by the frame
+    // step (world/Motion.h), unless a frontend menu is open.
     void EndFrame();
 };
 
@@ -117,10 +123,8 @@ float UpdateCameraDistance(Camera& camera);
 // vehicle the player sits in), looking along the camera's heading.
 Vec3 CameraPosition(const World& world);
 
-// The game models the stand-in knows: the example configuration's and the base vehicles.
+// The animation dictionaries and particle assets the stand-in's game has (its models are the
+// game's list and the author's own, world/Streaming.h).
 void AddKnownModels(World& world);
-
-// The game's name hash (Jenkins one-at-a-time over the lower-cased name).
-std::uint32_t HashOfName(const std::string& name);
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Checker.h"
+#include "config/VehicleConfig.h"
 
 namespace {
 
@@ -62,10 +64,91 @@ std::string Describe(const CheckResult& result) {
 }
 
 TEST(Checker, ExampleConfigurationIsClean) {
-    const CheckResult result = CheckConfigFile({ADDON_EXAMPLE_CONFIG, ""});
+    const CheckResult result = CheckConfigFile({ADDON_EXAMPLE_CONFIG, "", {}});
     EXPECT_EQ(result.status, 0) << Describe(result);
     EXPECT_TRUE(result.findings.empty()) << Describe(result);
+    // A clean file still gets its line, so that a checker that ran is told from one that did not.
+    EXPECT_EQ(CleanLine("vehicleconfig.json", result),
+              "vehicleconfig.json: 10 vehicles, nothing to report");
 }
+
+// The playground's module runs the plug-in beside the checker, whose readers read the plug-in's
+// own configuration: a check while the plug-in runs (the author picks a mesh) leaves the
+// plug-in's configuration as it was, or its next read of an entry finds nothing.
+TEST(Checker, LeavesTheRunningPluginsConfigurationAsItWas) {
+    VehicleConfig = json::parse(R"({"Config": {"Vehicles": {"Running": {"type": "car"}}}})");
+    const json before = VehicleConfig;
+    CheckConfigFile({ADDON_EXAMPLE_CONFIG, "", {}});
+    EXPECT_EQ(VehicleConfig, before);
+    VehicleConfig = json();
+}
+
+// The models an entry names, against the game's list: the plug-in makes a prop of each. The
+// author's own props, declared, are no mistake.
+struct ModelCase {
+    const char* name;
+    const char* key;
+    const char* model;
+    std::vector<std::string> own;
+    const char* line;  // after "file:line"; empty: nothing to report
+};
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ModelCase kModelCases[] = {
+    {"GameVehicleAsTheBody",
+     "objectModel",
+     "buggy02",
+     {},
+     ": vehicle \"Steam Roadster\": key \"objectModel\": \"buggy02\" is one of the game's "
+     "vehicles, not a prop: the game most likely makes nothing of it"},
+    {"MisspeltWheel",
+     "frontWheelModel",
+     "p_wheelbarow01x",
+     {},
+     ": warning: vehicle \"Steam Roadster\": key \"frontWheelModel\": \"p_wheelbarow01x\" is "
+     "not a model of the base game: it must come from your own files; did you mean "
+     "p_wheelbarrow01x?"},
+    {"WheelInCapitals", "frontWheelModel", "Buggy02_Wheel_LF", {}, ""},
+    {"UndeclaredOwnBody",
+     "objectModel",
+     "cafe_body",
+     {},
+     ": warning: vehicle \"Steam Roadster\": key \"objectModel\": \"cafe_body\" is not a "
+     "model of the base game: it must come from your own files"},
+    {"DeclaredOwnBody", "objectModel", "cafe_body", {"cafe_wheel", "Cafe_Body"}, ""},
+};
+
+class Models : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(Models, NamedOnTheirLineWithTheNearestNames) {
+    const ModelCase& c = GetParam();
+    json document = Example();
+    Vehicle(document, "Steam Roadster")[c.key] = c.model;
+    const std::string text = document.dump(2);
+    const std::string path = WriteTemp(std::string("models-") + c.name + ".json", text);
+    const std::string written = "\"" + std::string(c.key) + "\": \"" + c.model + "\"";
+    const std::size_t at = text.find(written);
+    ASSERT_NE(at, std::string::npos);
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    std::vector<std::string> own;
+    for (const std::string& name : c.own) {
+        own.push_back(name);
+    }
+    const CheckResult result = CheckConfigFile({path, "", own});
+    std::vector<std::string> lines;
+    for (const Finding& finding : result.findings) {
+        lines.push_back(FormatFinding(path, finding));
+    }
+    EXPECT_EQ(lines, *c.line ? std::vector<std::string>{path + ":" + std::to_string(line) + c.line}
+                             : std::vector<std::string>{});
+    EXPECT_EQ(result.status, *c.line ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, Models, ::testing::ValuesIn(kModelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {
     const char* name;
@@ -199,7 +282,7 @@ TEST_P(Broken, ReportsEveryPlantedMistakeAndNothingElse) {
     GetParam().plant(document);
     const std::string path =
         WriteTemp(std::string("broken-") + GetParam().name + ".json", document.dump(2));
-    const CheckResult result = CheckConfigFile({path, ""});
+    const CheckResult result = CheckConfigFile({path, "", {}});
     EXPECT_EQ(Abouts(result), GetParam().expected) << Describe(result);
     EXPECT_EQ(result.status, GetParam().expected.empty() ? 0 : 1);
 }
@@ -215,7 +298,7 @@ TEST(Checker, NamesTheLineOfEachMistake) {
     "Vehicles": {
       "Jet": {
         "type": "jet",
-        "objectModel": "a",
+        "objectModel": "p_boiler01x",
         "attachOffsets": [0, 0, 0, 0, 0],
         "cloneOffsets": {"x": 0, "y": 0, "z": 0, "rx": 0, "ry": 0, "rz": 0},
         "ThirdPersonCamDistances": [
@@ -226,7 +309,7 @@ TEST(Checker, NamesTheLineOfEachMistake) {
       },
       "Boat": {"type": "boat"},
       "Boat": {
-        "type": "boat", "objectModel": "b", "soundType": "speedboat",
+        "type": "boat", "objectModel": "p_boatsm01x", "soundType": "speedboat",
         "attachOffsets": [0, 0, 0, 0, 0, 0],
         "cloneOffsets": {"x": 0, "y": 0,
                          "z": 0, "rx": true, "ry": 0}
@@ -236,7 +319,7 @@ TEST(Checker, NamesTheLineOfEachMistake) {
 }
 )";
     const std::string path = WriteTemp("lines.json", text);
-    const CheckResult result = CheckConfigFile({path, ""});
+    const CheckResult result = CheckConfigFile({path, "", {}});
     std::vector<std::string> lines;
     for (const Finding& finding : result.findings) {
         lines.push_back(FormatFinding(path, finding));
@@ -262,18 +345,31 @@ TEST(Checker, NamesTheLineOfEachMistake) {
 TEST(Checker, UnreadableFilesGiveTheLoadersLine) {
     const std::string missing = ::testing::TempDir() + "/no-such-config.json";
     std::remove(missing.c_str());
-    CheckResult result = CheckConfigFile({missing, ""});
+    CheckResult result = CheckConfigFile({missing, "", {}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.unreadable, "Unable to open config file: " + missing);
     EXPECT_TRUE(result.findings.empty());
 
     const std::string broken = WriteTemp("unparsable.json", "{\n  \"Config\": {\n    // no\n");
-    result = CheckConfigFile({broken, ""});
+    result = CheckConfigFile({broken, "", {}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.unreadable.rfind("Unable to parse config file: " + broken + ": ", 0), 0u)
         << result.unreadable;
     EXPECT_NE(result.unreadable.find("line 3"), std::string::npos) << result.unreadable;
     EXPECT_EQ(result.unreadable.find('\n'), std::string::npos) << "one line";
+
+    // Saved as Notepad's "Unicode": the encoding named, with what to do, and nothing else.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ReadText(ADDON_EXAMPLE_CONFIG)) {
+        utf16 += std::string{c, '\0'};
+    }
+    const std::string wide = WriteTemp("utf16-config.json", utf16);
+    result = CheckConfigFile({wide, "", {}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.unreadable, "Unable to parse config file: " + wide +
+                                     ": it is saved as UTF-16 LE (with a byte-order mark); save "
+                                     "it as UTF-8");
+    EXPECT_TRUE(result.findings.empty());
 }
 
 // ---- Sound folders ----------------------------------------------------------------------
@@ -322,7 +418,7 @@ TEST(Checker, SoundFilesOfUsedTypesLoadWithThePluginsReader) {
     vehicles = kept;
     const std::string path = WriteTemp("sounds.json", document.dump(2));
 
-    const CheckResult result = CheckConfigFile({path, folder});
+    const CheckResult result = CheckConfigFile({path, folder, {}});
     std::set<std::string> messages;
     for (const Finding& finding : result.findings) {
         EXPECT_EQ(finding.code, "sound-file");
@@ -340,7 +436,8 @@ TEST(Checker, SoundFilesOfUsedTypesLoadWithThePluginsReader) {
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(result.status, 1);
 
-    EXPECT_EQ(CheckConfigFile({path, ""}).status, 0) << "the folder is only looked at on request";
+    EXPECT_EQ(CheckConfigFile({path, "", {}}).status, 0)
+        << "the folder is only looked at on request";
 }
 
 // ---- The command line and the generated files -------------------------------------------
@@ -362,10 +459,43 @@ CommandRun RunChecker(const std::string& arguments) {
     return {WEXITSTATUS(status), out};
 }
 
+// The author's own props, declared as the simulator takes them: a file of names or a folder of
+// meshes named after them. Undeclared, each is a warning; declared either way, the file is clean.
+TEST(CheckCommand, OwnModelsFromAFileOrAFolderOfMeshes) {
+    json document = Example();
+    Vehicle(document, "Steam Roadster")["objectModel"] = "cafe_body";
+    Vehicle(document, "Steam Roadster")["frontWheelModel"] = "cafe_wheel";
+    const std::string config = WriteTemp("command-own.json", document.dump(2));
+    CommandRun run = RunChecker("'" + config + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+    EXPECT_NE(run.out.find("\"cafe_wheel\" is not a model of the base game"), std::string::npos)
+        << run.out;
+
+    const std::string names =
+        WriteTemp("own-models.txt", "# the cafe racer's props\ncafe_body\n  Cafe_Wheel  \n");
+    run = RunChecker("'" + config + "' --own-models '" + names + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, config + ": 10 vehicles, nothing to report\n");
+
+    const std::string folder = ::testing::TempDir() + "/own-meshes";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/cafe_body.glb") << "glTF";
+    std::ofstream(folder + "/cafe_wheel.obj") << "v 0 0 0";
+    run = RunChecker("'" + config + "' --own-models '" + folder + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    run = RunChecker("'" + config + "' --own-models /no/such/place");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--own-models takes a file of model names or a folder of meshes"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(CheckCommand, ExitStatusAndOutput) {
     CommandRun run = RunChecker(ADDON_EXAMPLE_CONFIG);
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, std::string(ADDON_EXAMPLE_CONFIG) + ": 10 vehicles, nothing to report\n");
 
     json document = Example();
     Vehicle(document, "Skyhopper").erase("topbladeModel");

@@ -11,7 +11,7 @@
 
 #include "CountingAllocator.h"
 #include "host/Probe.h"
-#include "session/SpawnCases.h"
+#include "plugin/SpawnCases.h"
 
 namespace test {
 namespace {

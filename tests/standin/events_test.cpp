@@ -130,7 +130,7 @@ TEST_F(GameEvents, ANewHorseBecomesTheLastMount) {
 
 // Assets that never load, and creations that fail once.
 TEST_F(GameEvents, NeverLoadingAssetsAndFailingCreations) {
-    const std::uint32_t barrel = standin::HashOfName("p_barrel01x");
+    const std::uint32_t barrel = standin::HashOfName("p_barrel03x");
     CallNative<Native::REQUEST_MODEL>(barrel, 0);
     ASSERT_TRUE(session->RunFrames(4));
     world().events.failingCreates.insert(barrel);

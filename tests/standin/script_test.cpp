@@ -143,7 +143,7 @@ TEST(ScriptLanguage, EveryVerbIsPlayed) {
         {"warp-late", "warp-late 10"},
         {"game-clock", "game-clock 2147483000"},
         {"stream", "stream never anim-dict mech_loco_m@generic@idle"},
-        {"create-fails", "create-fails p_barrel01x"},
+        {"create-fails", "create-fails p_barrel03x"},
     };
     std::string script;
     for (const std::string& verb : standin::ScriptVerbs()) {
@@ -199,7 +199,7 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     Play(
         "frames 2\n"
         "key tap F7\n"
-        "frames 1\n"
+        "frames 3\n"  // the menu's texture dictionaries stream in
         "expect text ADDON VEHICLES\n"
         "expect sprite inkroller_1a\n"
         "expect no-sprite tick\n"
@@ -215,7 +215,7 @@ TEST(ScriptLanguage, PlaysASessionAndCountsChecks) {
     EXPECT_EQ(run.checksPassed, 4) << log.str();
     EXPECT_EQ(run.checksFailed, 1);
     EXPECT_NE(log.str().find("CHECK FAILED: line 8: sound NAV_UP"), std::string::npos);
-    EXPECT_EQ(session.world().frame, 3 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
+    EXPECT_EQ(session.world().frame, 5 + 7) << "wait 100 at 16 ms a frame runs 7 frames";
 }
 
 // The simulator keeps no calls unless asked; its call checks hold all the same.
@@ -224,7 +224,7 @@ TEST(ScriptLanguage, CallChecksNeedNoKeptCalls) {
     Play(
         "frames 2\n"
         "key tap F7\n"
-        "frames 1\n"
+        "frames 3\n"  // the menu's texture dictionaries stream in
         "expect called DRAW_SPRITE\n"
         "expect no-called CREATE_VEHICLE\n"
         "expect called CREATE_VEHICLE\n",
@@ -273,8 +273,8 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     // The legend names the model of each role; the views label each part (mirrored pairs
     // share one label in the side view).
     EXPECT_EQ(count("base: coach4"), 1u);
-    EXPECT_EQ(count("body: buggy02"), 1u);
-    EXPECT_EQ(count("wheel: p_wheelbarrow01x"), 1u);
+    EXPECT_EQ(count("body: p_cart01x"), 1u);
+    EXPECT_EQ(count("wheel: buggy02_wheel_lf"), 1u);
     EXPECT_EQ(count("exhaust: p_pebble04x"), 1u);
     EXPECT_EQ(count("light: p_steamerlight01x, p_stageshelllight_red01x"), 1u);
     EXPECT_EQ(count(">wheel</text>"), 4u + 2u + 4u)
@@ -311,13 +311,13 @@ TEST(VehiclePicture, LabelsThePartsOfASpawnedCarByRole) {
     EXPECT_TRUE(sawTop && sawSide) << text;
 }
 
-// The HUD pictures paint each texture the plug-in draws as its look (script/textures.json):
+// The HUD pictures paint each texture the plug-in draws as its look (pictures/textures.json):
 // the menu's pages, a setting's tick and the speedometer's icon are all in the table, and a
 // texture that is not is painted as its tint and named once, so that a new one is noticed.
 TEST(HudPicture, EveryTextureHasALookAndAMissingOneNamesItself) {
     Played p;
     Play(
-        "frames 3\nkey tap F7\nframes 2\npicture root\n"
+        "frames 3\nkey tap F7\nframes 4\npicture root\n"
         "control tap INPUT_GAME_MENU_DOWN\nframes 2\n"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Vehicle Options"
         "control tap INPUT_GAME_MENU_ACCEPT\nframes 2\n"  // "Display UI" off and on again
@@ -381,7 +381,7 @@ TEST(ScriptLanguage, ExplosionsSpeedsHeightsAndObjects) {
     EXPECT_EQ(p.run.checksPassed, 1) << p.log.str();
     const auto barrel = std::find_if(
         world.entities.all.begin(), world.entities.all.end(),
-        [](const auto& e) { return e.second.model == standin::HashOfName("p_barrel01x"); });
+        [](const auto& e) { return e.second.model == standin::HashOfName("p_barrel03x"); });
     ASSERT_NE(barrel, world.entities.all.end());
     EXPECT_EQ(barrel->second.position.x, 3.0f);
     EXPECT_EQ(barrel->second.position.z, 0.0f) << "fallen to the ground";

@@ -895,4 +895,66 @@ TEST_F(World, WhatRodeOnADeletedEntityStaysWhereItWas) {
     EXPECT_EQ(Get(rider).mount, 0);
 }
 
+// The game's pause menu and map, on its own controls: while either is open the world's
+// motion stands still (a falling crate hangs, a push moves nothing), and it goes on where it
+// stood once closed. P and Esc open the pause menu or close whatever is open; M opens the
+// map or closes it.
+TEST_F(World, ThePauseMenuAndMapOpenOnTheGamesControlsAndHoldTheWorldsMotion) {
+    const auto tap = [&](const char* control) {
+        // A frame to let go: a press held on from the last frame is no new press.
+        session->TapControl(standin::HashOfName(control));
+        EXPECT_TRUE(session->RunFrames(2));
+        return CallNative<Native::IS_PAUSE_MENU_ACTIVE>();
+    };
+    const Entity crate = Make(EntityKind::Object, {0, 0, 50});
+    ASSERT_TRUE(session->RunFrames(10));
+    const Vector3 before = Coords(crate);
+    ASSERT_TRUE(tap("INPUT_FRONTEND_PAUSE"));
+    const Vector3 held = Coords(crate);
+    // The game reads the press before it steps the world.
+    EXPECT_VEC3_NEAR(held, before.x, before.y, before.z, 0.0f);
+    Push(crate, 0, {1000, 0, 0}, false, true);
+    ASSERT_TRUE(session->RunFrames(60));
+    EXPECT_VEC3_NEAR(Coords(crate), held.x, held.y, held.z, 0.0f);
+    EXPECT_FALSE(tap("INPUT_FRONTEND_PAUSE"));
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_LT(Coords(crate).z, held.z) << "falling on";
+    EXPECT_EQ(Coords(crate).x, held.x) << "the push made in the pause was never felt";
+
+    struct Step {
+        const char* control;
+        bool openAfter;
+    };
+    for (const Step& step :
+         {Step{"INPUT_MAP", true}, Step{"INPUT_MAP", false},
+          Step{"INPUT_FRONTEND_PAUSE_ALTERNATE", true},
+          Step{"INPUT_FRONTEND_PAUSE_ALTERNATE", false}, Step{"INPUT_MAP", true},
+          Step{"INPUT_FRONTEND_PAUSE_ALTERNATE", false}, Step{"INPUT_SPRINT", false}}) {
+        EXPECT_EQ(tap(step.control), step.openAfter) << step.control;
+    }
+    EXPECT_EQ(world().frontend.changes.size(), 8u);
+}
+
+// A sprite is drawn only from a texture dictionary that was asked for and has had its frames;
+// one the game does not have never loads.
+TEST_F(World, ASpriteIsDrawnOnlyFromADictionaryAskedForAndStreamedIn) {
+    const auto drawn = [&](const char* dictionary) {
+        world().hud.drawing.clear();
+        CallNative<Native::DRAW_SPRITE>(dictionary, "tick", 0.5f, 0.5f, 0.1f, 0.1f, 0.0f, 255, 255,
+                                        255, 255, 0);
+        return world().hud.drawing.size() == 1;
+    };
+    EXPECT_FALSE(drawn("menu_textures")) << "never asked for";
+    CallNative<Native::REQUEST_STREAMED_TEXTURE_DICT>("menu_textures", 0);
+    CallNative<Native::REQUEST_STREAMED_TEXTURE_DICT>("no_such_textures", 0);
+    EXPECT_FALSE(CallNative<Native::HAS_STREAMED_TEXTURE_DICT_LOADED>("menu_textures"));
+    EXPECT_FALSE(drawn("menu_textures")) << "asked for, not yet in";
+    ASSERT_TRUE(session->RunFrames(2));
+    EXPECT_TRUE(CallNative<Native::HAS_STREAMED_TEXTURE_DICT_LOADED>("menu_textures"));
+    EXPECT_TRUE(drawn("menu_textures"));
+    EXPECT_FALSE(drawn("generic_textures")) << "another dictionary, never asked for";
+    EXPECT_FALSE(drawn("no_such_textures"));
+    EXPECT_EQ(world().hud.spritesNotDrawn, 4);
+}
+
 }  // namespace standin_world

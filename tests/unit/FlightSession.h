@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "VehicleStepSession.h"
-#include "vehicle/Assembly.h"
+#include "runtime/Wrappers.h"
 
 namespace test {
 

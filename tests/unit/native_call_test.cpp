@@ -73,7 +73,8 @@ TEST_F(NativeCall, KnownModelsLoadAFewFramesAfterTheirRequestUnknownNeverDo) {
     EXPECT_FALSE(CallNative<Native::HAS_MODEL_LOADED>(unknown));
 }
 
-TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsKnown) {
+// Props all of them: the game makes no object of a vehicle's model.
+TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsAnObjectOfTheGame) {
     std::ifstream file(ADDON_EXAMPLE_CONFIG);
     const auto config = nlohmann::json::parse(file);
     int models = 0;
@@ -81,9 +82,9 @@ TEST_F(NativeCall, EveryModelOfTheExampleConfigurationIsKnown) {
         for (const auto& [key, value] : entry.items()) {
             if (key.size() > 5 && key.compare(key.size() - 5, 5, "Model") == 0) {
                 ++models;
-                EXPECT_EQ(session->world().streaming.models.count(
-                              HashName(value.get<std::string>().c_str())),
-                          1u)
+                const standin::GameModel* model =
+                    standin::FindGameModel(HashName(value.get<std::string>().c_str()));
+                EXPECT_TRUE(model != nullptr && model->kind == standin::ModelKind::Object)
                     << name << ": " << key << " " << value;
             }
         }

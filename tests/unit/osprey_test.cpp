@@ -280,10 +280,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, OspreyIdle,
 // type while it flies: the step skips its frames with one line, and removal still clears it.
 constexpr char kSpawnConfig[] = R"({"Config": {"AltHandling": false, "Vehicles": {
   "Kestrel Fixture": {
-    "type": "osprey", "objectModel": "buggy01", "attachOffsets": [0, 0, 0.25, 0, 0, 0],
+    "type": "osprey", "objectModel": "p_boatsm02x", "attachOffsets": [0, 0, 0.25, 0, 0, 0],
     "cloneOffsets": {"x": -0.45, "y": 2.4, "z": 0.85, "rx": 0, "ry": 0, "rz": 0},
-    "soundType": "heli", "bladeModel": "handcart", "doorModel": "p_wheelbarrow01x",
-    "leftthrusterModel": "canoe", "rightthrusterModel": "canoe",
+    "soundType": "heli", "bladeModel": "p_boat_oar_01_s", "doorModel": "p_boatramp01x",
+    "leftthrusterModel": "p_barrel02x", "rightthrusterModel": "p_barrel02x",
     "leftbladeOffsets": {"x": 0, "y": 0, "z": 1.2}, "rightbladeOffsets": {"x": 0, "y": 0, "z": 1.2},
     "doorattachOffsets": [0, -3.8, 0.3],
     "leftthrusterattachOffsets": {"x": -3.4, "y": 0.3, "z": 1.7},

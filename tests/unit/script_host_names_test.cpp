@@ -63,9 +63,12 @@ std::string FunctionOf(const std::string& decorated) {
     return decorated.substr(1, decorated.find("@@") - 1);
 }
 std::string Demangle(const std::string& decorated) {
-    const std::string input = ::testing::TempDir() + "/script-host-name.txt";
-    std::ofstream(input) << decorated << "\n";
-    FILE* pipe = popen(("llvm-undname < '" + input + "' 2>&1").c_str(), "r");
+    // Handed over as an argument, not through a file: a file in the shared temporary folder
+    // would be another test run's too, when two run at once.
+    if (decorated.find('\'') != std::string::npos) {
+        return "(a quote in the name: " + decorated + ")";
+    }
+    FILE* pipe = popen(("llvm-undname '" + decorated + "' 2>&1").c_str(), "r");
     if (pipe == nullptr) {
         return "(llvm-undname could not be run)";
     }

@@ -1,6 +1,6 @@
 // The engine sound controller called directly: the idle loop's volume and pitch at the
 // numbers, and the steps of the state machine that do not wait (the ones that do are played
-// in tests/session/engine_sound_test.cpp).
+// in tests/plugin/engine_sound_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -10,7 +10,6 @@
 #include "platform/Host.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
-#include "vehicle/Assembly.h"
 #include "vehicle/VehicleState.h"
 
 namespace test {

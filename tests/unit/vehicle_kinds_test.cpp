@@ -22,13 +22,15 @@ namespace unit_vehicle_kinds {
 
 TEST(VehicleKinds, EachTypeOfTheKeyTableNamesAKindOfItsOwn) {
     std::set<VehicleKind> kinds;
-    for (const char* type : kVehicleTypes) {
+    for (const TypeKeys& keys : VehicleKeyTable()) {
+        const char* type = keys.type;
         const VehicleKind kind = KindOfType(type);
         EXPECT_NE(kind, VehicleKind::Unknown) << type;
         EXPECT_STREQ(KindRow(kind).type, type);
         kinds.insert(kind);
     }
-    EXPECT_EQ(kinds.size(), std::size(kVehicleTypes));
+    EXPECT_EQ(kinds.size(), VehicleKeyTable().size());
+    EXPECT_EQ(kinds.size(), 9u) << "the nine types authors are told of";
 }
 
 TEST(VehicleKinds, OnlyTheExactNameNamesAKind) {
@@ -68,7 +70,7 @@ TEST_P(UnknownType, SpawnsTheBodyAloneAndNothingRuns) {
     standin::Session session;
     VehicleConfig = nlohmann::json::parse(std::string(R"({"Config": {"AltHandling": false,
         "Vehicles": {"Odd": {"type": ")") +
-                                          GetParam() + R"(", "objectModel": "buggy01",
+                                          GetParam() + R"(", "objectModel": "p_cart01x",
         "attachOffsets": [0, 0, 0.25, 0, 0, 0],
         "cloneOffsets": {"x": 0, "y": 0, "z": 1, "rx": 0, "ry": 0, "rz": 0},
         "soundType": "vintage", "frontWheelModel": "p_wheelbarrow01x",

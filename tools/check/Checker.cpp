@@ -1,5 +1,7 @@
 #include "Checker.h"
 
+#include "ModelNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -175,6 +177,12 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 std::string WithArticle(const char* kind) {
     const std::string text = kind;
     return (text.find_first_of("aeiou") == 0 ? "an " : "a ") + text;
@@ -233,8 +241,9 @@ bool IsKeyOfAnyType(const std::string& key) {
 
 class Checker {
 public:
-    Checker(const json& original, const LineFinder& lines, CheckResult& result)
-        : original_(original), lines_(lines), result_(result) {}
+    Checker(const json& original, const LineFinder& lines, const std::vector<std::string>& own,
+            CheckResult& result)
+        : original_(original), lines_(lines), ownModels_(own), result_(result) {}
 
     void Run(const std::string& soundsDir) {
         if (!Structure()) {
@@ -369,9 +378,9 @@ private:
         }
         std::string message = where + "expected one of";
         std::vector<std::string> types;
-        for (const char* known : kVehicleTypes) {
-            message += std::string(types.empty() ? " " : ", ") + Quoted(known);
-            types.push_back(known);
+        for (const VehicleKindRow& known : KnownKinds()) {
+            message += std::string(types.empty() ? " " : ", ") + Quoted(known.type);
+            types.push_back(known.type);
         }
         message += ", found " + Quoted(type) + "; the vehicle is listed nowhere";
         const std::string meant = Closest(type, types);
@@ -393,6 +402,36 @@ private:
             path.push_back(member);
         }
         return path;
+    }
+
+    // What the game's list says of the model a key names: the plug-in makes a prop of it.
+    void Model(const std::string& name, const std::string& key, const std::string& model) {
+        const std::string where =
+            "vehicle " + Quoted(name) + ": key " + Quoted(key) + ": " + Quoted(model);
+        switch (JudgeModel(model, ownModels_)) {
+            case ModelVerdict::Prop:
+                return;
+            case ModelVerdict::GameVehicle:
+                Add(true, "model-kind", name, key, Path(name, key),
+                    where +
+                        " is one of the game's vehicles, not a prop: the game most likely makes "
+                        "nothing of it");
+                return;
+            case ModelVerdict::NotInTheGame: {
+                std::string message =
+                    where + " is not a model of the base game: it must come from your own files";
+                const std::vector<std::string> nearest = NearestModels(model);
+                for (std::size_t i = 0; i < nearest.size(); ++i) {
+                    message += (i == 0                    ? "; did you mean "
+                                : i + 1 == nearest.size() ? " or "
+                                                          : ", ") +
+                               nearest[i];
+                }
+                Add(false, "model-unknown", name, key, Path(name, key),
+                    message + (nearest.empty() ? "" : "?"));
+                return;
+            }
+        }
     }
 
     void Key(const std::string& name, const json& entry, const KeyRow& row) {
@@ -419,6 +458,9 @@ private:
             case KeyKind::Text:
             case KeyKind::Model:
                 Read(name, Path(name, key), key, "kind", [&] { ReadString(name, key); });
+                if (row.kind == KeyKind::Model && entry[key].is_string()) {
+                    Model(name, key, entry[key].get<std::string>());
+                }
                 break;
             case KeyKind::Number:
                 Read(name, Path(name, key), key, "kind", [&] { ReadFloat(name, key); });
@@ -617,6 +659,7 @@ private:
 
     const json& original_;
     const LineFinder& lines_;
+    const std::vector<std::string>& ownModels_;
     CheckResult& result_;
     std::set<std::string> reported_;
     std::set<std::string> checkedClips_;
@@ -647,15 +690,31 @@ CheckResult CheckConfigFile(const CheckOptions& options) {
     }
     const LineFinder lines(text);
     const json original = document;
+    // The readers read the plug-in's own configuration. Where the plug-in runs beside the
+    // checker (the playground's module), its configuration is put back afterwards.
+    json running = std::move(VehicleConfig);
     VehicleConfig = std::move(document);
-    Checker(original, lines, result).Run(options.soundsDir);
-    VehicleConfig = json();
+    std::vector<std::string> own;
+    for (const std::string& name : options.ownModels) {
+        own.push_back(Lower(name));
+    }
+    Checker(original, lines, own, result).Run(options.soundsDir);
+    VehicleConfig = std::move(running);
+    if (original.is_object() && original.contains("Config") && original["Config"].is_object() &&
+        original["Config"].contains("Vehicles") && original["Config"]["Vehicles"].is_object()) {
+        result.vehicles = static_cast<int>(original["Config"]["Vehicles"].size());
+    }
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) {
                          return (a.line == 0 ? 1 << 30 : a.line) < (b.line == 0 ? 1 << 30 : b.line);
                      });
     result.status = result.findings.empty() ? 0 : 1;
     return result;
+}
+
+std::string CleanLine(const std::string& path, const CheckResult& result) {
+    return path + ": " + std::to_string(result.vehicles) +
+           (result.vehicles == 1 ? " vehicle" : " vehicles") + ", nothing to report";
 }
 
 std::string FormatFinding(const std::string& path, const Finding& finding) {

@@ -20,15 +20,23 @@ struct Finding {
 struct CheckOptions {
     std::string path = "vehicleconfig.json";
     std::string soundsDir;  // empty: the sound files are not checked
+    // The author's own props, streamed in by their own files: names the game's list lacks
+    // that are no mistake.
+    std::vector<std::string> ownModels;
 };
 
 struct CheckResult {
     int status = 0;  // 0 clean, 1 problems, 2 the file could not be read
     std::vector<Finding> findings;
     std::string unreadable;  // the plug-in's own line when status is 2
+    int vehicles = 0;        // entries of "Vehicles"
 };
 
 CheckResult CheckConfigFile(const CheckOptions& options);
+
+// "<file>: N vehicles, nothing to report": a clean file still gets a line, so that a checker
+// that ran cannot be taken for one that did not.
+std::string CleanLine(const std::string& path, const CheckResult& result);
 
 // "<file>:<line>: <message>", the form editors jump from.
 std::string FormatFinding(const std::string& path, const Finding& finding);

@@ -1,15 +1,20 @@
-// addon-check [vehicleconfig.json] [--sounds DIR] [--json]
+// addon-check [vehicleconfig.json] [--sounds DIR] [--own-models PATH] [--json]
 // addon-check --schema | --keys-markdown
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "Checker.h"
+#include "common/OwnModels.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: addon-check [vehicleconfig.json] [--sounds DIR] [--json]\n"
+    std::cerr << "usage: addon-check [vehicleconfig.json] [--sounds DIR] [--own-models PATH] "
+                 "[--json]\n"
+                 "  --own-models PATH  the author's own props: a file of model names, one a "
+                 "line,\n"
+                 "                     or a folder of meshes named after them\n"
                  "       addon-check --schema | --keys-markdown\n";
     return 2;
 }
@@ -34,6 +39,14 @@ int main(int argc, char** argv) {
             asJson = true;
         } else if (argument == "--sounds" && i + 1 < argc) {
             options.soundsDir = argv[++i];
+        } else if (argument == "--own-models" && i + 1 < argc) {
+            const std::string path = argv[++i];
+            if (const std::string takes = cli::ReadOwnModels(path, options.ownModels);
+                !takes.empty()) {
+                std::cerr << "addon-check: --own-models takes " << takes << ", not \"" << path
+                          << "\"\n";
+                return 2;
+            }
         } else if (argument.rfind("--", 0) == 0 || pathGiven) {
             return Usage();
         } else {
@@ -52,6 +65,9 @@ int main(int argc, char** argv) {
     }
     for (const Finding& finding : result.findings) {
         std::cout << FormatFinding(options.path, finding) << "\n";
+    }
+    if (result.findings.empty()) {
+        std::cout << CleanLine(options.path, result) << "\n";
     }
     return result.status;
 }

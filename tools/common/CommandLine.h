@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/OwnModels.h"
+
 namespace cli {
 
 constexpr int kHelpShown = 0;
@@ -80,6 +82,14 @@ inline std::vector<Option> SessionFileOptions(std::string& config, std::string& 
         Text("--audio-timeline", "FILE", "write each source voice's calls as JSON Lines",
              audioTimeline),
     };
+}
+
+// The author's own props (common/OwnModels.h); may be given more than once.
+inline Option OwnModels(std::vector<std::string>& names) {
+    return {"--own-models", "PATH",
+            "the author's own props, which their own files stream into the game:\na file of "
+            "model names, one a line, or a folder of meshes named after them",
+            [&names](const std::string& path) { return ReadOwnModels(path, names); }};
 }
 
 inline std::string Help(const Program& program) {

@@ -24,7 +24,7 @@
 #include "Checker.h"
 #include "host/Fibers.h"
 #include "host/Session.h"
-#include "script/HudLayout.h"
+#include "pictures/HudLayout.h"
 #include "script/Script.h"
 #include "script/ScriptRunner.h"
 #include "script/WorldLog.h"
@@ -40,6 +40,9 @@ struct Playground {
     std::unique_ptr<standin::Session> session;
     json config;  // the configuration as loaded, for the world log's roles; null if unreadable
     std::unique_ptr<standin::VoiceMixer> mixer;  // what the voices played, frame by frame
+    // The names of the meshes the author picked: their own props, which their own files
+    // stream into the game.
+    std::vector<std::string> ownModels;
 };
 
 Playground playground;
@@ -107,6 +110,7 @@ standin::Options SessionOptions(int width, int height, const char* configPath,
     options.screenHeight = height;
     options.configFile = configPath;
     options.soundFolder = soundFolder;
+    options.ownModels = playground.ownModels;
     // Only counts: a page that runs for an hour must not keep every call.
     options.recording = standin::Recording::None;
     return options;
@@ -248,6 +252,24 @@ EMSCRIPTEN_KEEPALIVE void playground_fiber_stacks(int count) {
     answer = phases.dump();
 }
 
+// The author's own props, one name a line (the meshes they picked), for the session to come,
+// the running one from now on and the checker: declared before the configuration loads or a
+// spawn asks, so that a file made of their own names spawns.
+EMSCRIPTEN_KEEPALIVE void playground_own_models(const char* names) {
+    playground.ownModels.clear();
+    std::istringstream lines(names);
+    for (std::string name; std::getline(lines, name);) {
+        if (!name.empty()) {
+            playground.ownModels.push_back(name);
+        }
+    }
+    if (playground.session) {
+        for (const std::string& name : playground.ownModels) {
+            standin::DeclareOwnModel(playground.session->world().streaming, name);
+        }
+    }
+}
+
 // The checker's findings for the configuration at `configPath` (sounds checked when
 // `soundFolder` is not empty), as addon-check --json writes them, under the name `shownAs`.
 EMSCRIPTEN_KEEPALIVE const char* playground_check(const char* configPath, const char* soundFolder,
@@ -255,6 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* playground_check(const char* configPath, const 
     CheckOptions options;
     options.path = configPath;
     options.soundsDir = soundFolder;
+    options.ownModels = playground.ownModels;
     answer = FindingsJson(shownAs, CheckConfigFile(options));
     return answer.c_str();
 }

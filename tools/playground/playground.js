@@ -204,7 +204,7 @@ function showProblems(title, lines) {
     box.classList.add('shown');
 }
 
-// The HUD as the stand-in laid it out (script/HudLayout.h): texts placed, aligned, wrapped and
+// The HUD as the stand-in laid it out (pictures/HudLayout.h): texts placed, aligned, wrapped and
 // sized, sprites as their textures' looks, in pixels of the screen the plug-in was told of. The
 // page knows none of the game's layout rules; it paints the shapes, scaled to its size, as the
 // pictures' SVG paints them.
@@ -340,6 +340,12 @@ function writeInputs(m) {
     for (const sound of soundFiles) m.FS.writeFile(`${SOUND_FOLDER}/${sound.name}`, sound.bytes);
 }
 
+// Every mesh picked is one of the author's own props: the module's game has them, and the
+// checker takes them for theirs.
+function declareMeshes(m) {
+    m.ccall('playground_own_models', null, ['string'], [[...meshes.keys()].join('\n')]);
+}
+
 // The checker's findings on the file as the author wrote it, "file:line: message" each.
 function checkConfig(m) {
     const shownAs = configShownAs;
@@ -389,6 +395,7 @@ async function start(respawnName = null) {
         return;
     }
     module = m;
+    guarded(declareMeshes);
     guarded(checkConfig);
     guarded((mod) => {
         mod.ccall('playground_start', null, ['number', 'number', 'string', 'string'],
@@ -625,8 +632,8 @@ function tick(time) {
 }
 
 // ---- the author's meshes --------------------------------------------------------------
-// A mesh file is named after the model it shows (buggy02.glb draws every entity of model
-// "buggy02"), in metres. glTF is y up and so is an OBJ written by the common editors; the
+// A mesh file is named after the model it shows (cafe_body.glb draws every entity of model
+// "cafe_body", and declares it one of the author's own props), in metres. glTF is y up and so is an OBJ written by the common editors; the
 // world is z up: the mesh is turned a quarter about x, so that what the editor had forward
 // (its -z, the editor's +y) is the entity's forward (+y).
 const meshReports = [];  // one line a file: what it draws, or why it cannot be read
@@ -713,6 +720,10 @@ async function readMeshes(files) {
         }
     }
     showMeshReports();
+    if (module) {
+        guarded(declareMeshes);
+        guarded(checkConfig);
+    }
     view.remake();
 }
 

@@ -42,7 +42,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'lift', 'keys', 'pad', 'enter', 'fibers', 'parity'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'keys', 'pad', 'enter', 'fibers', 'parity'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -519,10 +519,10 @@ async function workshop(page, work, screenshots) {
     const body = glbOf([[[0, 0, -0.1], [1.2, 3.6, 0.5]], [[0, -0.4, 0.35], [1.0, 1.4, 0.4]]]);
     const folder = join(work, 'meshes');
     mkdirSync(folder, { recursive: true });
-    writeFileSync(join(folder, 'buggy02.glb'), body.bytes);
-    writeFileSync(join(folder, 'p_wheelbarrow01x.obj'), objOf([[[0, 0, 0], [0.22, 0.7, 0.7]]]));
+    writeFileSync(join(folder, 'p_cart01x.glb'), body.bytes);
+    writeFileSync(join(folder, 'buggy02_wheel_lf.obj'), objOf([[[0, 0, 0], [0.22, 0.7, 0.7]]]));
     writeFileSync(join(folder, 'p_steamerlight01x.glb'), 'not a mesh at all');
-    await page.setInputFiles('#meshFiles', ['buggy02.glb', 'p_wheelbarrow01x.obj', 'p_steamerlight01x.glb'].map((f) => join(folder, f)));
+    await page.setInputFiles('#meshFiles', ['p_cart01x.glb', 'buggy02_wheel_lf.obj', 'p_steamerlight01x.glb'].map((f) => join(folder, f)));
     await page.waitForFunction(() => window.playground.meshReports.length === 3, null, { timeout: 10000 });
     await waitFrames(page, 3);
     const models = await text(page, 'models');
@@ -699,6 +699,51 @@ async function workshop(page, work, screenshots) {
 
 // The key table for the vehicle driven, as the handling does it: the key it names for a
 // helicopter's lift lifts it.
+// A car made only of the author's own props: its body and wheels named after meshes they pick.
+// The file alone names models the page's game lacks (the checker says so beside it); once the
+// meshes are picked they are the author's own models, so the car spawns, whole, and is drawn
+// with them, and the checker has nothing more to say of them.
+async function ownModels(page, work, screenshots) {
+    const config = JSON.parse(readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8'));
+    const car = config.Config.Vehicles['Steam Roadster'];
+    car.objectModel = 'cafe_body';
+    car.frontWheelModel = 'cafe_wheel';
+    car.rearWheelModel = 'cafe_wheel';
+    config.Config.Vehicles = { 'Cafe Racer': car };
+    const path = join(work, 'own', 'vehicleconfig.json');
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, JSON.stringify(config, null, 2));
+    await loadConfig(page, path);
+    const before = await text(page, 'problems');
+    check(before.includes('"cafe_body" is not a model of the base game') && before.includes('"cafe_wheel" is not a model of the base game'),
+        `before their meshes are picked, the author's names are shown as models the game lacks (${before.split('\n')[1] || before})`);
+
+    const folder = join(work, 'own-meshes');
+    mkdirSync(folder, { recursive: true });
+    const body = glbOf([[[0, 0, 0.05], [1.1, 3.2, 0.5]], [[0, -0.5, 0.5], [0.9, 1.1, 0.5]], [[0, 1.2, 0.4], [0.7, 0.6, 0.3]]]);
+    writeFileSync(join(folder, 'cafe_body.glb'), body.bytes);
+    writeFileSync(join(folder, 'cafe_wheel.obj'), objOf([[[0, 0, 0], [0.25, 0.75, 0.75]]]));
+    await page.setInputFiles('#meshFiles', ['cafe_body.glb', 'cafe_wheel.obj'].map((f) => join(folder, f)));
+    await page.waitForFunction(() => window.playground.meshReports.length === 2, null, { timeout: 10000 });
+    await waitFrames(page, 3);
+    const after = await text(page, 'problems');
+    check(!after.includes('cafe_'), `once picked, the meshes are the author's own models: the checker names them no more (${after.split('\n')[1] || 'nothing shown'})`);
+
+    await spawnFromMenu(page, 0);
+    await waitFrames(page, 3);
+    const drawn = await page.evaluate(() => {
+        const a = window.playground.answer.world.entities;
+        const of = (role) => a.filter((e) => e.role === role).map((e) => Boolean(window.playground.view.entity(e.handle).mesh));
+        return { body: of('body'), wheels: of('wheel') };
+    });
+    check(drawn.body.length === 1 && drawn.body[0] && drawn.wheels.length === 4 && drawn.wheels.every(Boolean),
+        `a file made of the author's own models spawns and is drawn with their meshes (${JSON.stringify(drawn)})`);
+    if (screenshots) {
+        if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+        await page.screenshot({ path: join(screenshots, 'playground-own-models.png') });
+    }
+}
+
 async function helicopterLift(page) {
     await loadExample(page);
     await spawnFromMenu(page, 4);
@@ -896,6 +941,7 @@ async function main() {
         reload: () => trapAndReload(page, work),
         sound: () => engineSound(page, work),
         workshop: () => workshop(page, work, options.screenshots),
+        own: () => ownModels(page, work, options.screenshots),
         lift: () => helicopterLift(page),
         keys: () => keyTables(page),
         pad: () => gamepad(page),

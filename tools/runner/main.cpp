@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "RunnerApi.h"
 #include "common/CommandLine.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, configFile, traceFile, worldFile, audioTimelineFile;
     long step = 16;
     bool pluginFirst = false, forgeKeep = false, sessionClock = false, paced = false;
+    std::vector<std::string> ownModels;
     cli::Program program{
         "addon-runner", true,
         cli::SessionFileOptions(configFile, traceFile, worldFile, audioTimelineFile)};
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
         {
             cli::Number("--step", "MS", "frame step in milliseconds (default 16)", 1, 1000,
                         "1 to 1000 ms", step),
+            cli::OwnModels(ownModels),
             cli::Switch("--plugin-first",
                         "load only the plug-in, as an ASI loader does, before the host",
                         pluginFirst),
@@ -182,6 +185,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto optional = [](const std::string& path) { return path.empty() ? nullptr : path.c_str(); };
+    std::string ownModelLines;
+    for (const std::string& name : ownModels) {
+        ownModelLines += name + "\n";
+    }
     const StandInSetup setup{kPlugin,
                              optional(configFile),
                              static_cast<std::uint32_t>(step),
@@ -191,7 +198,8 @@ int main(int argc, char** argv) {
                              optional(worldFile),
                              optional(audioTimelineFile),
                              sessionClock ? 1 : 0,
-                             !sessionClock || paced ? 1 : 0};
+                             !sessionClock || paced ? 1 : 0,
+                             ownModelLines.c_str()};
     // What the plug-in measured at load; a Linux run that means to compare gives addon-sim
     // the same.
     std::printf("screen %dx%d, %s\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),

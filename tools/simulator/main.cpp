@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         {
             cli::Text("--sounds", "DIR", "sound folder, placed as Kettlecoach in the game folder",
                       options.soundFolder),
+            cli::OwnModels(options.ownModels),
             {"--screen", "WxH", "screen size (default 1920x1080)",
              [&](const std::string& size) {
                  long width = 0, height = 0;
