@@ -125,8 +125,9 @@ TEST_F(Spawning, ASecondSpawnReplacesTheFirst) {
     EXPECT_NE(BaseVehicle(), nullptr);
 }
 
-// The game refuses the base: the spawn stops with the body standing and no vehicle. The
-// next spawn must still take that body away, or it stands for good, beyond Delete Vehicle.
+// The game refuses the base: the spawn stops with no vehicle, and takes away the body it had
+// made before the base, though there is no base to take apart; or the body stands for good,
+// beyond Delete Vehicle. The next spawn is whole.
 TEST_F(Spawning, ASpawnAbandonedBeforeItsBaseIsClearedByTheNext) {
     auto& failing = session->world().events.failingCreates;
     failing.insert(standin::HashOfName("coach4"));
@@ -135,7 +136,8 @@ TEST_F(Spawning, ASpawnAbandonedBeforeItsBaseIsClearedByTheNext) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("the game made nothing of model"),
               std::string::npos);
     ASSERT_EQ(BaseVehicle(), nullptr);
-    ASSERT_FALSE(PluginEntities().empty()) << "the body, made before the base";
+    EXPECT_TRUE(PluginEntities().empty())
+        << "the body made before the base still stands:" << Describe(PluginEntities());
     EXPECT_EQ(Title(), "CAR");
 
     failing.clear();
