@@ -2,8 +2,10 @@
 # Golden traces: each golden session (sessions/replay/NAME.session with "golden yes";
 # scripts/lib/sessions.sh) has its whole native call trace checked in as
 # tests/golden/NAME.trace.jsonl. With no argument this replays every golden session and fails
-# at the first call that differs, naming it; with --update it writes the traces anew (a
-# behaviour change updates them in the same commit, and a new golden session gets its first).
+# when a trace differs, naming its first differing call (number, frame, routine, native, the
+# arguments before and now) and counting the rest (scripts/lib/golden-diff.py); with --update it
+# writes the traces anew (a behaviour change updates them in the same commit, and a new golden
+# session gets its first) and suggests a commit message naming the calls it accepts.
 #   scripts/golden.sh [--update] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,8 @@ listed=$(sessions golden)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+differed=
+accepted=
 while read -r name script config _; do
     trace=$work/$name.trace.jsonl
     if ! "$sim" --config "$config" --trace "$trace" --log "$work/$name.log" --pictures "" \
@@ -37,19 +41,27 @@ while read -r name script config _; do
         echo "golden: $name: no $golden yet (scripts/update-golden.sh writes it)" >&2
         failed=1
     elif [ $update -eq 1 ]; then
+        accepted+=$(python3 scripts/lib/golden-diff.py accept "$name" "$golden" "$trace")
+        accepted+=$'\n'
         cp "$trace" "$golden"
         echo "golden: $name: wrote $golden ($(wc -l <"$golden") calls)"
     elif ! cmp -s "$trace" "$golden"; then
-        # The first differing call, with its line number: the call that changed.
-        line=$( (cmp "$trace" "$golden" 2>/dev/null || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
-        line=${line:-$(($(wc -l <"$golden") + 1))}
-        echo "golden: $name: call $line differs from $golden" >&2
-        echo "  expected: $(sed -n "${line}p" "$golden")" >&2
-        echo "  got:      $(sed -n "${line}p" "$trace")" >&2
-        echo "  (scripts/golden.sh --update rewrites the traces after a deliberate change)" >&2
+        python3 scripts/lib/golden-diff.py check "$name" "$golden" "$trace" || true
+        differed=yes
         failed=1
     else
         echo "golden: $name: $(wc -l <"$golden") calls as recorded"
     fi
 done <<<"$listed"
+if [ $update -eq 0 ] && [ $failed -eq 1 ] && [ -n "$differed" ]; then
+    echo "golden: update only when the change is meant (scripts/update-golden.sh $build), and" \
+        "name the calls it accepts in the commit message" >&2
+fi
+if [ $update -eq 1 ] && [ -n "${accepted//$'\n'/}" ]; then
+    echo "golden: a commit message for these traces, naming the calls they accept:"
+    echo
+    echo "    Golden traces: <why the calls changed>"
+    echo
+    grep -v '^$' <<<"$accepted" | sed 's/^/    accepts /'
+fi
 exit $failed

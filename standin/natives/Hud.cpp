@@ -12,6 +12,12 @@ Prompt* FindPrompt(std::int32_t handle) {
     return found == prompts.end() ? nullptr : &found->second;
 }
 
+bool TakenByGame(const Prompt& prompt) {
+    const auto& completion = TheWorld().hud.promptCompletion;
+    const auto mode = completion.find(prompt.control);
+    return mode != completion.end() && mode->second == PromptCompletion::TakenByGame;
+}
+
 }  // namespace
 
 void AddHudNatives(NativeHandlers& handlers) {
@@ -109,14 +115,15 @@ void AddHudNatives(NativeHandlers& handlers) {
     handlers[HashOf<Native::UI_PROMPT_IS_ACTIVE>()] = [](NativeContext& call) {
         const Prompt* prompt = FindPrompt(call.Int(0));
         call.ReturnBool(prompt != nullptr && prompt->registered && prompt->visible &&
-                        prompt->enabled);
+                        prompt->enabled && !TakenByGame(*prompt));
     };
     // A standard-mode prompt completes when its control is released while it is active,
     // unless the session made it complete on its own or never.
     handlers[HashOf<Native::UI_PROMPT_HAS_STANDARD_MODE_COMPLETED>()] = [](NativeContext& call) {
         World& world = TheWorld();
         const Prompt* prompt = FindPrompt(call.Int(0));
-        if (prompt == nullptr || !prompt->registered || !prompt->visible || !prompt->enabled) {
+        if (prompt == nullptr || !prompt->registered || !prompt->visible || !prompt->enabled ||
+            TakenByGame(*prompt)) {
             call.ReturnBool(false);
             return;
         }

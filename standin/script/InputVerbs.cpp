@@ -66,13 +66,14 @@ std::vector<Verb> TimeAndInputVerbs() {
          }},
         {"prompt", 2, 2,
          [](const ScriptCommand& c) {
-             return OneOf(c.words[0], {"complete", "never", "normal"}, "prompt action");
+             return OneOf(c.words[0], {"complete", "never", "taken", "normal"}, "prompt action");
          },
          [](const ScriptCommand& c, Context& x) {
              const std::uint32_t control = ControlFromName(c.words[1]);
              x.world.hud.promptCompletion[control] =
                  c.words[0] == "complete" ? PromptCompletion::Once
                  : c.words[0] == "never"  ? PromptCompletion::Never
+                 : c.words[0] == "taken"  ? PromptCompletion::TakenByGame
                                           : PromptCompletion::OnRelease;
              return true;
          }},

@@ -37,6 +37,9 @@ enum class PromptCompletion {
     OnRelease,  // completes in the frame its control is released while it is active
     Once,       // completes the next time it is asked while active, then as OnRelease
     Never,      // stays active and never completes, whatever its control does
+    // A prompt of the game's own on the same control wins it: ours stays valid, shown and
+    // enabled, but is not active and never completes while the game's holds the control.
+    TakenByGame,
 };
 
 struct Prompt {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "world/Driving.h"
 #include "world/Events.h"
@@ -49,6 +50,47 @@ Vec3 CameraPosition(const World& world) {
         RotationMatrix(Vec3{0.0f, 0.0f, world.camera.yaw}) * glm::dvec3(0.0, 1.0, 0.0);
     return ToVec3(entities.WorldPose(*followed).position - forward * double(world.camera.distance) +
                   glm::dvec3(0.0, 0.0, kCameraAbove));
+}
+
+bool IsFrontendControl(std::uint32_t hash) {
+    static const std::set<std::uint32_t> frontend = [] {
+        std::set<std::uint32_t> hashes{0xE3BF959B};
+        for (const char* name : {"INPUT_FRONTEND_ACCEPT",    "INPUT_FRONTEND_CANCEL",
+                                 "INPUT_FRONTEND_UP",        "INPUT_FRONTEND_DOWN",
+                                 "INPUT_FRONTEND_LEFT",      "INPUT_FRONTEND_RIGHT",
+                                 "INPUT_FRONTEND_RB",        "INPUT_FRONTEND_LB",
+                                 "INPUT_FRONTEND_RT",        "INPUT_FRONTEND_LT",
+                                 "INPUT_FRONTEND_RS",        "INPUT_FRONTEND_LS",
+                                 "INPUT_FRONTEND_X",         "INPUT_FRONTEND_Y",
+                                 "INPUT_FRONTEND_PAUSE",     "INPUT_FRONTEND_PAUSE_ALTERNATE",
+                                 "INPUT_GAME_MENU_ACCEPT",   "INPUT_GAME_MENU_CANCEL",
+                                 "INPUT_GAME_MENU_UP",       "INPUT_GAME_MENU_DOWN",
+                                 "INPUT_GAME_MENU_LEFT",     "INPUT_GAME_MENU_RIGHT",
+                                 "INPUT_GAME_MENU_OPTION",   "INPUT_GAME_MENU_TAB_LEFT",
+                                 "INPUT_GAME_MENU_TAB_RIGHT"}) {
+            hashes.insert(HashOfName(name));
+        }
+        return hashes;
+    }();
+    return frontend.count(hash) != 0;
+}
+
+bool Input::Answers(int group, std::uint32_t hash) const {
+    if (group != kPlayerControlGroup && group != kCameraControlGroup &&
+        group != kFrontendControlGroup) {
+        return false;
+    }
+    return usingKeyboardAndMouse || IsFrontendControl(hash) == (group == kFrontendControlGroup);
+}
+
+bool Input::DisabledIn(int group, std::uint32_t hash) {
+    const ControlState& c = Control(hash);
+    return group == kFrontendControlGroup ? c.disabledInFrontend : c.disabled;
+}
+
+void Input::SetDisabled(int group, std::uint32_t hash, bool disabled) {
+    ControlState& c = Control(hash);
+    (group == kFrontendControlGroup ? c.disabledInFrontend : c.disabled) = disabled;
 }
 
 bool Input::JustPressed(std::uint32_t hash) {
@@ -175,6 +217,7 @@ void Input::BeginFrame() {
         c.previous = c.held;
         c.held = c.pending;
         c.disabled = false;
+        c.disabledInFrontend = false;
         if (c.releaseAfterNextFrame) {
             c.pending = false;
             c.releaseAfterNextFrame = false;

@@ -247,6 +247,19 @@ TEST_F(EngineSounds, TheEngineKeyStopsTheLoopWithTheStopClipAndStartsItAgain) {
     EXPECT_EQ(VoicesAt(kStopRate).size(), 1u);
 }
 
+// Delete Vehicle with the engine running: the vehicle's own stop clip, by its sound type.
+TEST_F(EngineSounds, DeleteVehicleWithTheEngineRunningPlaysItsOwnStopClip) {
+    Spawn();
+    UntilIdleLoops();
+    Listen();
+    DeleteFromMenu();
+    Frames(3);
+    EXPECT_EQ(Said(), kStopping);
+    ASSERT_EQ(VoicesAt(kStopRate).size(), 1u) << "the vintage stop clip";
+    EXPECT_EQ(VoicesAt(kStopRate)[0]->starts, 1);
+    EXPECT_EQ(audio().LoopingSourceVoices(), 0);
+}
+
 TEST_F(EngineSounds, PlaySoundsOffEndsTheLoopSilentlyAndOnStartsItAgain) {
     Spawn();
     UntilIdleLoops();

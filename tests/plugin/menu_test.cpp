@@ -163,12 +163,52 @@ TEST_F(Menu, WhileOpenGameControlsAreDisabledAndPromptsShown) {
     session->world().input.usingKeyboardAndMouse = false;
     Frames(1);
     EXPECT_EQ(session->world().globals.at(1900699), 2u);
-    EXPECT_TRUE(session->world().input.controls.at(0x24978A28).disabled);
+    EXPECT_TRUE(session->world().input.controls.at(0x24978A28).disabledInFrontend);
 
     PressF7();
     for (const auto& [handle, prompt] : session->world().hud.prompts) {
         EXPECT_FALSE(prompt.visible || prompt.enabled) << prompt.text;
     }
+}
+
+TEST_F(Menu, F7ClosingShowsTheMinimapAgain) {
+    PressF7();
+    Frames(1);
+    EXPECT_FALSE(session->world().hud.radarShown);
+    PressF7();
+    Frames(1);
+    EXPECT_FALSE(MenuShown());
+    EXPECT_TRUE(session->world().hud.radarShown) << "the minimap is back once the menu closes";
+}
+
+// A pad player's menu controls reach the frontend group alone: Up, Down, Select and Back
+// must be read there, and with keyboard and mouse through the player's group as before.
+TEST_F(Menu, APadMovesAndChoosesThroughTheFrontendGroup) {
+    session->world().input.usingKeyboardAndMouse = false;
+    PressF7();
+    ASSERT_EQ(Title(), "ADDON VEHICLES");
+    Down();
+    EXPECT_EQ(Description(), "Edit options for vehicles");
+    Up();
+    EXPECT_EQ(Description(), "Choose a vehicle to spawn");
+    // The raw controls, not the prompts, decide: the game holds both prompts' controls.
+    auto& completion = session->world().hud.promptCompletion;
+    completion[kAccept] = standin::PromptCompletion::TakenByGame;
+    completion[kCancel] = standin::PromptCompletion::TakenByGame;
+    Select();
+    EXPECT_EQ(Title(), "SPAWN VEHICLE");
+    Back();
+    EXPECT_EQ(Title(), "ADDON VEHICLES");
+}
+
+// A prompt of the game's own wins Select: ours is valid but not active, so the released
+// control chooses, as it does with no prompt at all.
+TEST_F(Menu, APromptTheGameHoldsLeavesEnterToChoose) {
+    PressF7();
+    ASSERT_EQ(Title(), "ADDON VEHICLES");
+    session->world().hud.promptCompletion[kAccept] = standin::PromptCompletion::TakenByGame;
+    Select();
+    EXPECT_EQ(Title(), "SPAWN VEHICLE");
 }
 
 TEST_F(Menu, DeleteVehicleKeepsTheRootPage) {

@@ -496,5 +496,54 @@ TEST_F(Seat, AOneDistanceListKeepsItsDistance) {
     }
 }
 
+// Into one of the game's wagons straight from the add-on's seat: out of ours all the same.
+// The player is shown, the figure goes, and the warp key no longer seats them in ours.
+TEST_F(Seat, GettingIntoTheGamesOwnWagonFromTheSeatCountsAsOut) {
+    Spawn(kCarRow, "Rig");
+    ASSERT_NE(Clone(), nullptr);
+    const std::int32_t base = Base()->handle;
+    GameEntity& wagon =
+        World().entities.Create(EntityKind::Vehicle, standin::HashOfName("wagon02x"), {});
+    standin::SeatPed(World().entities, Player(), wagon.handle, -1);
+    Frames(2);
+    EXPECT_EQ(Player().inVehicle, wagon.handle);
+    EXPECT_TRUE(Player().visible) << "the player in the game's wagon is seen";
+    EXPECT_EQ(Clone(), nullptr) << "no figure left on the body";
+    Tap("INPUT_REVEAL_HUD", 2);
+    EXPECT_TRUE(World().entities.Find(base)->engineOn) << "the engine key left for the wagon";
+}
+
+// The car left at its third distance, then a plane with one: the first press wraps to the
+// plane's only distance, with no line about the list.
+TEST_F(Seat, AShorterListAfterTheLastDistanceWrapsToItsFirst) {
+    Spawn(kCarRow, "Rig");
+    Tap("INPUT_NEXT_CAMERA", 2);
+    Tap("INPUT_NEXT_CAMERA", 2);
+    ASSERT_FLOAT_EQ(World().camera.orbitDistance, 10.0f);
+    ::testing::internal::CaptureStderr();
+    Spawn(kPlaneRow, "Kite");
+    Tap("INPUT_NEXT_CAMERA", 2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FLOAT_EQ(World().camera.orbitDistance, 7.0f);
+    EXPECT_EQ(said.find("ThirdPersonCamDistances"), std::string::npos) << said;
+}
+
+// On foot the camera is the game's own again: the vehicle's distance no longer holds it, and
+// V steps nothing.
+TEST_F(Seat, OnFootTheCameraIsTheGamesOwn) {
+    Spawn(kCarRow, "Rig");
+    Frames(1);
+    ASSERT_FLOAT_EQ(World().camera.distance, 3.0f) << "the car's first distance";
+    Player().inVehicle = 0;
+    Frames(2);
+    EXPECT_FLOAT_EQ(World().camera.distance, 4.0f) << "the game's own distance on foot";
+    const int frame = World().camera.orbitDistanceFrame;
+    Tap("INPUT_NEXT_CAMERA", 2);
+    EXPECT_EQ(World().camera.orbitDistanceFrame, frame) << "no limits set on foot";
+    Player().inVehicle = Base()->handle;
+    Frames(2);
+    EXPECT_FLOAT_EQ(World().camera.orbitDistance, 3.0f) << "V on foot stepped nothing";
+}
+
 }  // namespace
 }  // namespace test

@@ -125,6 +125,34 @@ TEST_F(Spawning, ASecondSpawnReplacesTheFirst) {
     EXPECT_NE(BaseVehicle(), nullptr);
 }
 
+// The game refuses the base: the spawn stops with no vehicle, and takes away the body it had
+// made before the base, though there is no base to take apart; or the body stands for good,
+// beyond Delete Vehicle. The next spawn is whole.
+TEST_F(Spawning, ASpawnAbandonedBeforeItsBaseIsClearedByTheNext) {
+    auto& failing = session->world().events.failingCreates;
+    failing.insert(standin::HashOfName("coach4"));
+    ::testing::internal::CaptureStderr();
+    SpawnFromMenu(kCar, "Steam Roadster");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the game made nothing of model"),
+              std::string::npos);
+    ASSERT_EQ(BaseVehicle(), nullptr);
+    EXPECT_TRUE(PluginEntities().empty())
+        << "the body made before the base still stands:" << Describe(PluginEntities());
+    EXPECT_EQ(Title(), "CAR");
+
+    failing.clear();
+    SelectAndFinish();  // the same row again
+    Frames(60);
+    ASSERT_NE(BaseVehicle(), nullptr);
+    for (const GameEntity* e : PluginEntities()) {
+        EXPECT_TRUE(e->handle == BaseVehicle()->handle || e->attachedTo != 0)
+            << "entity " << e->handle
+            << " stands alone beside the new vehicle:" << Describe(PluginEntities());
+    }
+    DeleteFromMenu();
+    EXPECT_TRUE(PluginEntities().empty()) << Describe(PluginEntities());
+}
+
 TEST_F(Spawning, BoatOnLandShowsTheHelpTextOnceAndLeavesNothing) {
     ::testing::internal::CaptureStderr();
     SpawnFromMenu(kBoat, "Harbour Launch");

@@ -92,7 +92,8 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
                   "mastering-voice, source-voice, playing, looping)"},
              Case{"expect routines two\n", "line 1: \"two\" is not a whole number of 0 or more"},
              Case{"prompt press INPUT_GAME_MENU_ACCEPT\n",
-                  "line 1: unknown prompt action \"press\" (expected complete, never, normal)"},
+                  "line 1: unknown prompt action \"press\" (expected complete, never, taken, "
+                  "normal)"},
              Case{"unload now\n", "line 1: \"unload\" takes 0 word(s), found 1"},
              Case{"water deep\n", "line 1: \"deep\" is neither a height nor none"},
          }) {

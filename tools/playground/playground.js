@@ -1238,6 +1238,7 @@ window.playground = {
     get configText() { return configText; },
     get drivenName() { return drivenName; },
     get keyTableKind() { return keyTableKind; },
+    writeKeyTable,
     meshReports,
     // The world positions of every vertex drawn for an entity (its mesh or its shape).
     drawnVertices(handle) {

@@ -3,10 +3,10 @@
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
 // an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
-// handle, undo, Save); the key table's lift on a helicopter; a pad. Then the port itself: the
-// routines' C stacks aligned as WebAssembly's C code takes them, and a session script played
-// in the page's module gives the world addon-sim gave for it, frame by frame. Throughout: no
-// console error and no request beyond the page.
+// handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad. Then
+// the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
+// session script played in the page's module gives the world addon-sim gave for it, frame by
+// frame. Throughout: no console error and no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
@@ -40,16 +40,22 @@ function check(ok, message) {
     return ok;
 }
 
+// The parts of the play, in order; --only plays some of them (the page's mutation run plays
+// those that read the code it mutates).
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'keys', 'pad', 'enter', 'fibers', 'parity'];
+
 function parseArgs(argv) {
-    const options = { screenshots: null, pictures: [] };
+    const options = { screenshots: null, pictures: [], only: PARTS };
     const rest = [];
     for (let i = 0; i < argv.length; ++i) {
         if (['--session', '--world', '--screenshots'].includes(argv[i])) options[argv[i].slice(2)] = argv[++i];
         else if (argv[i] === '--picture') options.pictures.push(argv[++i]);
+        else if (argv[i] === '--only') options.only = argv[++i].split(',');
         else rest.push(argv[i]);
     }
-    if (rest.length !== 1 || !options.session || !options.world) {
-        console.error('usage: test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl [--picture MENU.svg]... [--screenshots DIR]');
+    const unknown = options.only.filter((part) => !PARTS.includes(part));
+    if (rest.length !== 1 || !options.session || !options.world || unknown.length) {
+        console.error(`usage: test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl [--picture MENU.svg]... [--screenshots DIR] [--only ${PARTS.join(',')}]`);
         process.exit(2);
     }
     options.page = resolve(rest[0]);
@@ -635,10 +641,13 @@ async function workshop(page, work, screenshots) {
     const lamp = await entityByRole(page, 'light', 0.6);
     const lampKey = await clickPart(page, lamp.handle);
     check(lampKey.includes('headlightOffsets[1]'), `clicking a headlight names its element (${lampKey})`);
+    // Tilted first, so that the order the turn is put together in shows: about the parent's z,
+    // the tilt (rx) stays as typed and no ry appears.
+    await typeNumber(page, 'rx', '20');
     await page.click('#handle-rotate');
     await waitFrames(page, 2);
     const axesOf = (h) => page.evaluate((x) => { const e = window.playground.view.entity(x); return { right: e.right, forward: e.forward, up: e.up }; }, h);
-    const lampBefore = await axesOf(lamp.handle);
+    const lampBefore = await axesOf(await page.evaluate(() => window.playground.selection.handle));
     const { centre } = await handleOnScreen(page);
     let ring = null;
     for (let r = 20; r < 200 && !ring; r += 6) {
@@ -660,8 +669,9 @@ async function workshop(page, work, screenshots) {
         const lampAfter = await axesOf(await page.evaluate(() => window.playground.selection.handle));
         const rz = Number(await page.inputValue('#part-rz'));
         const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, lampBefore[k]).map((c, i) => c - lampAfter[k][i]))));
-        check(Math.abs(rz) > 1 && await page.inputValue('#part-rx') === '0' && await page.inputValue('#part-ry') === '0' && worst < 0.01,
-            `turning the ring about z changes rz alone (${rz}), and the module turns the headlight as the handle turned (axes within ${worst.toFixed(4)})`);
+        const [rx, ry] = [await page.inputValue('#part-rx'), await page.inputValue('#part-ry')];
+        check(Math.abs(rz) > 1 && rx === '20' && ry === '0' && worst < 0.01,
+            `turning the tilted headlight's ring about z changes rz alone (rx ${rx}, ry ${ry}, rz ${rz}), and the module turns it as the handle turned (axes within ${worst.toFixed(4)})`);
     }
 
     // Without a handle (the file input) Save downloads the file under its name.
@@ -676,6 +686,15 @@ async function workshop(page, work, screenshots) {
     check(exhaustKey.includes('exhaustOffsets[1]') && download.suggestedFilename() === 'vehicleconfig.json' &&
         downloaded === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'exhaustOffsets', 1, 'x'], '0.5'),
         `without a handle Save downloads ${download.suggestedFilename()}, with the exhaust's x (${exhaustKey}) the only change (at byte ${exhaustDiff.start}: "${exhaustDiff.was.slice(0, 40)}" became "${exhaustDiff.now.slice(0, 40)}")`);
+    // Downloaded is saved: nothing is marked, and Reload has nothing to warn of.
+    let warned = null;
+    const onDialog = (dialog) => { warned = dialog.message(); dialog.dismiss(); };
+    page.on('dialog', onDialog);
+    const saveLabel = await page.innerText('#save');
+    await page.click('#reload');
+    await waitFrames(page, 3);
+    page.off('dialog', onDialog);
+    check(saveLabel === 'Save' && warned === null, `once downloaded, Save is not marked (${saveLabel}) and Reload warns of nothing (warned: ${warned})`);
 }
 
 // The key table for the vehicle driven, as the handling does it: the key it names for a
@@ -743,6 +762,24 @@ async function helicopterLift(page) {
     check(up.position[2] - start.position[2] > 2, `${code} lifts the helicopter, as the table says (${(up.position[2] - start.position[2]).toFixed(1)} m in 1.5 s)`);
 }
 
+// What the key table says for the kinds whose keys do something of their own: the kind's own
+// words before the general ones, for each kind (the table as the page writes it for a vehicle
+// of that kind).
+async function keyTables(page) {
+    const tables = await page.evaluate(() => Object.fromEntries([null, 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
+        window.playground.writeKeyTable(kind);
+        return [kind ?? 'none', Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
+            .map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent]))];
+    })));
+    const ctrl = (kind) => tables[kind].ControlLeft;
+    check(ctrl('ground').startsWith('fires the weapons') && ctrl('osprey').startsWith('switches between hovering and forward flight') &&
+        ctrl('cargobob').startsWith('opens or closes the rear door') && tables.boat.AltLeft.includes('a boat runs either way'),
+        `each kind's own words in the key table: Ctrl on a car "${ctrl('ground')}", an osprey "${ctrl('osprey')}", a cargobob "${ctrl('cargobob')}"; Alt on a boat "${tables.boat.AltLeft}"`);
+    // A key with nothing to do says so, rather than leaving its cell empty.
+    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.none.KeyW === '(in a vehicle only)',
+        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W with no vehicle "${tables.none.KeyW}"`);
+}
+
 // A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
 // menu's controls spawn the first car, the stick drives it.
 async function gamepad(page) {
@@ -779,6 +816,19 @@ async function gamepad(page) {
     const yaw = (start.rotation[2] * Math.PI) / 180;
     const travelled = (moving.position[0] - start.position[0]) * -Math.sin(yaw) + (moving.position[1] - start.position[1]) * Math.cos(yaw);
     check(travelled > 3, `two seconds of the stick drive the car forward (${travelled.toFixed(1)} m)`);
+    // The triggers hold what the key table's pad column says: RT the weapons (Ctrl), LT the
+    // ramp (Z).
+    const heldBy = async (n) => {
+        await button(n, true);
+        const held = await text(page, 'held');
+        await button(n, false);
+        return held;
+    };
+    const padOf = (code) => page.evaluate((c) => document.querySelector(`#key-${c} .pad`).textContent, code);
+    const [rt, lt] = [await heldBy(7), await heldBy(6)];
+    check(await padOf('ControlLeft') === 'RT' && rt.includes('INPUT_ATTACK') && !rt.includes('INPUT_AIM') &&
+        await padOf('KeyZ') === 'LT' && lt.includes('INPUT_AIM') && !lt.includes('INPUT_ATTACK'),
+        `RT holds what the table gives Ctrl and LT what it gives Z (RT: ${rt}; LT: ${lt})`);
     await page.evaluate(() => { navigator.getGamepads = () => []; });
     await waitFrames(page, 2);
 }
@@ -875,6 +925,30 @@ async function main() {
     const page = await browser.newPage({ viewport, acceptDownloads: true });
     const pageUrl = pathToFileURL(options.page).href;
     const { errors: consoleErrors, requests } = guardPage(page, pageUrl);
+    // Under the page's mutation run (scripts/mutate-page.sh) the mutant to play is named in the
+    // environment, and the mutated page code reads it from the page's global.
+    const mutant = process.env.__STRYKER_ACTIVE_MUTANT__;
+    if (mutant !== undefined) await page.addInitScript((id) => { window.__stryker__ = { activeMutant: id }; }, mutant);
+    const parts = {
+        drive: async () => {
+            await spawnFirstCar(page);
+            await press(page, 'F7');
+            if (options.screenshots) await page.screenshot({ path: join(options.screenshots, 'playground-menu.png') });
+            await press(page, 'F7');
+            await drive(page, options.screenshots);
+        },
+        broken: () => brokenFiles(page, work),
+        reload: () => trapAndReload(page, work),
+        sound: () => engineSound(page, work),
+        workshop: () => workshop(page, work, options.screenshots),
+        own: () => ownModels(page, work, options.screenshots),
+        lift: () => helicopterLift(page),
+        keys: () => keyTables(page),
+        pad: () => gamepad(page),
+        enter: () => enterAndLeave(page),
+        fibers: () => fiberStacks(page),
+        parity: () => parity(page, options),
+    };
     try {
         await page.goto(pageUrl);
         await installPixelHelpers(page);
@@ -883,21 +957,7 @@ async function main() {
         await page.click('#stage');
         await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
         check((await text(page, 'source')) === 'vehicleconfig.json', 'the file input loads the example file');
-        await spawnFirstCar(page);
-        await press(page, 'F7');
-        if (options.screenshots) await page.screenshot({ path: join(options.screenshots, 'playground-menu.png') });
-        await press(page, 'F7');
-        await drive(page, options.screenshots);
-        await brokenFiles(page, work);
-        await trapAndReload(page, work);
-        await engineSound(page, work);
-        await workshop(page, work, options.screenshots);
-        await ownModels(page, work, options.screenshots);
-        await helicopterLift(page);
-        await gamepad(page);
-        await enterAndLeave(page);
-        await fiberStacks(page);
-        await parity(page, options);
+        for (const part of PARTS) if (options.only.includes(part)) await parts[part]();
     } catch (error) {
         check(false, `the page could not be played: ${error.message}`);
         const shown = await page.evaluate(() => [document.getElementById('trapText').textContent,

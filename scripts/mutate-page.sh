@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Long run, outside the default tests: mutation testing of the playground page's code by
+# Stryker (npm, pinned in tools/mutation), its command runner playing the page's browser test
+# (tools/playground/test-playground.mjs) once per mutant, on a page made from the mutated
+# code and the web build's module already made (scripts/build-web.sh). In a scratch copy of
+# the tree (build/mutate/page-tree), mutated in place there; the report is
+# build/mutate/page-report.json and the score is printed at the end.
+#   scripts/mutate-page.sh [LINUX_BUILD]      (default build/linux-asan; its addon-sim plays
+#                                              the page's session)
+# A run over the whole page would take each of its hundreds of mutants through a browser test
+# of minutes, so the run mutates the page's input, key table and saving code alone, piece by
+# piece, each found by its name: `keys` the key table's words per kind (whatKeyDoes), `pad` the
+# pad's buttons (PAD_BUTTONS), `mark` the save mark (updateEditButtons), `save` Save's download
+# (from the link made to the end of save), `turn` the handle's turn (the turning branch of
+# dragChanges). MUTATE_PAGE_PIECES chooses some (all five by default) and MUTATE_PAGE_PARTS the
+# parts of the browser test played per mutant (by default those that read the pieces).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+linux=${1:-build/linux-asan}
+parts=${MUTATE_PAGE_PARTS:-workshop,keys,pad}
+
+scripts/install-viewer-deps.sh --browser
+if [ ! -f tools/mutation/node_modules/.package-lock.json ] ||
+    [ tools/mutation/package-lock.json -nt tools/mutation/node_modules/.package-lock.json ]; then
+    (cd tools/mutation && npm ci --no-audit --no-fund --loglevel=error)
+fi
+module=$root/build/web/tools/playground/playground-module.js
+[ -f "$module" ] || { echo "mutate-page: no $module (scripts/build-web.sh makes it)" >&2; exit 1; }
+# shellcheck source=scripts/lib/page-session.sh
+source scripts/lib/page-session.sh
+page_session "$linux"
+
+tree=build/mutate/page-tree
+rm -rf "$tree"
+mkdir -p "$tree"
+git ls-files -z -co --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+for modules in tools/viewer/node_modules tools/mutation/node_modules; do
+    ln -s "$root/$modules" "$tree/$modules"
+done
+
+# The mutated ranges, from the line each piece starts on (the first pattern) to the line it
+# ends on (the second, from there on).
+page=tools/playground/playground.js
+range() {
+    local start end
+    start=$(grep -n -m1 -E "$1" "$page" | cut -d: -f1)
+    [ -n "$start" ] || { echo "mutate-page: no \"$1\" in $page" >&2; exit 1; }
+    end=$(tail -n +"$start" "$page" | grep -n -m1 -E "$2" | cut -d: -f1)
+    [ -n "$end" ] || { echo "mutate-page: no end \"$2\" after \"$1\" in $page" >&2; exit 1; }
+    echo "\"$page:$start-$((start + end - 1))\""
+}
+mutate=()
+for piece in ${MUTATE_PAGE_PIECES:-keys pad mark save turn}; do
+    case $piece in
+        keys) mutate+=("$(range '^const whatKeyDoes' ';$')") ;;
+        pad) mutate+=("$(range '^const PAD_BUTTONS' '^\];')") ;;
+        mark) mutate+=("$(range '^function updateEditButtons' '^\}')") ;;
+        save) mutate+=("$(range 'const link = document.createElement' '^\}')") ;;
+        turn) mutate+=("$(range 'const turn = drag.quaternion' '^    \}')") ;;
+        *) echo "mutate-page: no piece \"$piece\" (keys, pad, mark, save, turn)" >&2; exit 2 ;;
+    esac
+done
+mutate_list=$(IFS=,; echo "${mutate[*]}")
+
+cat >"$tree/page-mutant-test.sh" <<EOF
+#!/usr/bin/env bash
+# One mutant's run (Stryker names it in the environment): the page made from the copy's code.
+set -eu
+out=\$(mktemp -d)
+trap 'rm -rf "\$out"' EXIT
+node tools/playground/make-playground.mjs "$module" "\$out/playground.html" >/dev/null
+exec node tools/playground/test-playground.mjs "\$out/playground.html" --only "$parts" \\
+    --session "$root/$page_session_script" --world "$root/$page_world"
+EOF
+cat >"$tree/stryker.config.json" <<EOF
+{
+  "testRunner": "command",
+  "commandRunner": {"command": "bash page-mutant-test.sh"},
+  "mutate": [$mutate_list],
+  "inPlace": true,
+  "coverageAnalysis": "off",
+  "disableTypeChecks": false,
+  "concurrency": 1,
+  "timeoutMS": 900000,
+  "reporters": ["clear-text", "json"],
+  "jsonReporter": {"fileName": "$root/build/mutate/page-report.json"},
+  "thresholds": {"high": 100, "low": 100, "break": null}
+}
+EOF
+cd "$tree"
+node tools/mutation/node_modules/@stryker-mutator/core/bin/stryker.js run stryker.config.json
