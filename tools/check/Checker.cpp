@@ -194,32 +194,13 @@ std::string WithoutFileName(const std::string& line) {
     return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
 }
 
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // The known name a misspelt one most likely meant: letter case aside, at most two edits
 // away (one for short names), so that unrelated names are not offered.
 std::string Closest(const std::string& name, const std::vector<std::string>& known) {
     std::string best;
     std::size_t bestDistance = name.size() <= 4 ? 2 : 3;
     for (const std::string& candidate : known) {
-        const std::size_t distance = EditDistance(name, candidate);
+        const std::size_t distance = NameDistance(name, candidate, bestDistance);
         if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;

@@ -14,9 +14,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The edit distance, or `limit` + 1 as soon as every path is past `limit`: most of the list is
-// far from any one name, and stopping early keeps a search of the whole list quick.
-std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t limit) {
+}  // namespace
+
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) {
         row[j] = j;
@@ -27,8 +27,9 @@ std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t 
         std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] =
-                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
             diagonal = above;
             least = std::min(least, row[j]);
         }
@@ -38,8 +39,6 @@ std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t 
     }
     return row[b.size()];
 }
-
-}  // namespace
 
 ModelVerdict JudgeModel(const std::string& name, const std::vector<std::string>& ownModels) {
     const std::string lower = Lower(name);
@@ -67,7 +66,7 @@ std::vector<std::string> NearestModels(const std::string& name, std::size_t most
         if (apart > limit) {
             continue;
         }
-        const std::size_t distance = BoundedDistance(lower, model.name, limit);
+        const std::size_t distance = NameDistance(lower, model.name, limit);
         if (distance <= limit) {
             found.emplace_back(distance, model.name);
         }

@@ -3,7 +3,9 @@
 // its object models, or of the author's own props, which their own files stream in.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ModelVerdict {
@@ -11,6 +13,11 @@ enum class ModelVerdict {
     GameVehicle,   // one of the game's vehicles: the game most likely makes nothing of it
     NotInTheGame,  // neither listed nor declared: it must come from the author's files
 };
+
+// The edit distance of two names, letter case aside, or `limit` + 1 as soon as every path is
+// past `limit`: most of the list is far from any one name, and stopping early keeps a search
+// of the whole list quick.
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit);
 
 ModelVerdict JudgeModel(const std::string& name, const std::vector<std::string>& ownModels);
 
