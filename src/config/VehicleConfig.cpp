@@ -215,42 +215,32 @@ float ReadOffsetAt(std::string_view vehicle, std::string_view key, std::size_t i
                    [&] { return Location(vehicle, element() + "." + member); });
 }
 
-namespace {
-Vector3 Point(float x, float y, float z) {
-    Vector3 v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    return v;
-}
-}  // namespace
-
 Vector3 ReadPoint(const std::string& vehicle, const std::string& key) {
     const float x = ReadOffset(vehicle, key, "x");
     const float y = ReadOffset(vehicle, key, "y");
     const float z = ReadOffset(vehicle, key, "z");
-    return Point(x, y, z);
+    return MakeVector(x, y, z);
 }
 
 Vector3 ReadRotation(const std::string& vehicle, const std::string& key) {
     const float x = ReadOffset(vehicle, key, "rx");
     const float y = ReadOffset(vehicle, key, "ry");
     const float z = ReadOffset(vehicle, key, "rz");
-    return Point(x, y, z);
+    return MakeVector(x, y, z);
 }
 
 Vector3 ReadPointAt(const std::string& vehicle, const std::string& key, std::size_t index) {
     const float x = ReadOffsetAt(vehicle, key, index, "x");
     const float y = ReadOffsetAt(vehicle, key, index, "y");
     const float z = ReadOffsetAt(vehicle, key, index, "z");
-    return Point(x, y, z);
+    return MakeVector(x, y, z);
 }
 
 Vector3 ReadRotationAt(const std::string& vehicle, const std::string& key, std::size_t index) {
     const float x = ReadOffsetAt(vehicle, key, index, "rx");
     const float y = ReadOffsetAt(vehicle, key, index, "ry");
     const float z = ReadOffsetAt(vehicle, key, index, "rz");
-    return Point(x, y, z);
+    return MakeVector(x, y, z);
 }
 
 bool ReadConfigBool(std::string_view key) {

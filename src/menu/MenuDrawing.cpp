@@ -26,9 +26,9 @@ struct LoadedDictionaries {
     bool menu;
 };
 
-void Sprite(const LoadedDictionaries& loaded, const char* dictionary, const char* texture, float x,
-            float y, float width, float height, Colour colour) {
-    if (!(dictionary == kGenericTextures ? loaded.generic : loaded.menu)) {
+void Sprite(bool dictionaryLoaded, const char* dictionary, const char* texture, float x, float y,
+            float width, float height, Colour colour) {
+    if (!dictionaryLoaded) {
         return;
     }
     CallNative<Native::SET_SCRIPT_GFX_DRAW_ORDER>(0);
@@ -72,31 +72,35 @@ void DrawMenu(const MenuController& menu) {
     const LoadedDictionaries loaded{TextureDictionaryReady(kGenericTextures),
                                     TextureDictionaryReady(kMenuTextures)};
 
-    Sprite(loaded, kGenericTextures, "inkroller_1a", kCentreX, 537.5f, 575.0f, 1025.0f,
+    Sprite(loaded.generic, kGenericTextures, "inkroller_1a", kCentreX, 537.5f, 575.0f, 1025.0f,
            {0, 0, 0, 230});
-    Sprite(loaded, kGenericTextures, "menu_header_1a", kCentreX, 106.0f, 445.0f, 110.0f, kWhite);
-    Sprite(loaded, kGenericTextures, "menu_bar", kCentreX, 971.5f, 445.0f, 2.0f,
+    Sprite(loaded.generic, kGenericTextures, "menu_header_1a", kCentreX, 106.0f, 445.0f, 110.0f,
+           kWhite);
+    Sprite(loaded.generic, kGenericTextures, "menu_bar", kCentreX, 971.5f, 445.0f, 2.0f,
            {255, 255, 255, 175});
-    Sprite(loaded, kMenuTextures, "scroller_left_top", 193.75f, 227.5f, 207.5f, 25.0f, kWhite);
-    Sprite(loaded, kMenuTextures, "scroller_right_top", 431.25f, 227.5f, 207.5f, 25.0f, kWhite);
-    Sprite(loaded, kMenuTextures, c < d ? "scroller_line_up" : "scroller_arrow_top", kCentreX,
+    Sprite(loaded.menu, kMenuTextures, "scroller_left_top", 193.75f, 227.5f, 207.5f, 25.0f, kWhite);
+    Sprite(loaded.menu, kMenuTextures, "scroller_right_top", 431.25f, 227.5f, 207.5f, 25.0f,
+           kWhite);
+    Sprite(loaded.menu, kMenuTextures, c < d ? "scroller_line_up" : "scroller_arrow_top", kCentreX,
            227.5f, 30.0f, 25.0f, kWhite);
-    Sprite(loaded, kMenuTextures, "scroller_left_bottom", 193.75f, bottomY, 207.5f, 25.0f, kWhite);
-    Sprite(loaded, kMenuTextures, "scroller_right_bottom", 431.25f, bottomY, 207.5f, 25.0f, kWhite);
-    Sprite(loaded, kMenuTextures,
+    Sprite(loaded.menu, kMenuTextures, "scroller_left_bottom", 193.75f, bottomY, 207.5f, 25.0f,
+           kWhite);
+    Sprite(loaded.menu, kMenuTextures, "scroller_right_bottom", 431.25f, bottomY, 207.5f, 25.0f,
+           kWhite);
+    Sprite(loaded.menu, kMenuTextures,
            (n > d && c != n - 1) ? "scroller_arrow_bottom" : "scroller_line_down", kCentreX,
            bottomY, 30.0f, 25.0f, kWhite);
 
     const float rowY = static_cast<float>(k) * h;
     constexpr Colour kHighlight{204, 0, 0, 255};
-    Sprite(loaded, kMenuTextures, "crafting_highlight_l", 87.0f, rowY + 269.0f, 19.0f, 54.0f,
+    Sprite(loaded.menu, kMenuTextures, "crafting_highlight_l", 87.0f, rowY + 269.0f, 19.0f, 54.0f,
            kHighlight);
-    Sprite(loaded, kMenuTextures, "crafting_highlight_r", 538.0f, rowY + 269.0f, 19.0f, 54.0f,
+    Sprite(loaded.menu, kMenuTextures, "crafting_highlight_r", 538.0f, rowY + 269.0f, 19.0f, 54.0f,
            kHighlight);
-    Sprite(loaded, kMenuTextures, "crafting_highlight_t", kCentreX, rowY + 247.0f, 453.0f, 22.0f,
-           kHighlight);
-    Sprite(loaded, kMenuTextures, "crafting_highlight_b", kCentreX, rowY + 291.0f, 453.0f, 22.0f,
-           kHighlight);
+    Sprite(loaded.menu, kMenuTextures, "crafting_highlight_t", kCentreX, rowY + 247.0f, 453.0f,
+           22.0f, kHighlight);
+    Sprite(loaded.menu, kMenuTextures, "crafting_highlight_b", kCentreX, rowY + 291.0f, 453.0f,
+           22.0f, kHighlight);
 
     DrawText(page.title, kFontTitle, 245, 245, 245, 255, kJustifyCenter, 45, kCentreX, 81.25f, 0);
     DrawText(page.subtitle, kFontTitle, 245, 245, 245, 255, kJustifyCenter, 22, kCentreX, 172.0f,
@@ -111,18 +115,18 @@ void DrawMenu(const MenuController& menu) {
         const int index = option->index;
         if (index >= first && index <= last) {
             const float y = static_cast<float>(index - first) * h;
-            Sprite(loaded, kGenericTextures, "selection_box_bg_1c", kCentreX, y + 269.0f, 445.0f,
-                   50.0f, {50, 50, 50, 110});
+            Sprite(loaded.generic, kGenericTextures, "selection_box_bg_1c", kCentreX, y + 269.0f,
+                   445.0f, 50.0f, {50, 50, 50, 110});
             DrawText(EscapeMarkup(option->label), kFontBody, kTextWhite.r, kTextWhite.g,
                      kTextWhite.b, kTextWhite.a, kJustifyLeft, 22, 98.0f, y + 253.0f, 0);
             if (option->isBool) {
                 const auto* toggle = static_cast<const BoolOption*>(option.get());
                 if (toggle->value != nullptr && *toggle->value) {
-                    Sprite(loaded, kGenericTextures, "tick", 510.0f, y + 269.0f, 30.0f, 30.0f,
-                           kWhite);
+                    Sprite(loaded.generic, kGenericTextures, "tick", 510.0f, y + 269.0f, 30.0f,
+                           30.0f, kWhite);
                 }
-                Sprite(loaded, kGenericTextures, "tick_box", 510.0f, y + 269.0f, 30.0f, 30.0f,
-                       kWhite);
+                Sprite(loaded.generic, kGenericTextures, "tick_box", 510.0f, y + 269.0f, 30.0f,
+                       30.0f, kWhite);
             }
         }
         if (index == c) {

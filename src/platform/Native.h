@@ -22,6 +22,14 @@ static_assert(sizeof(Vector3) == 24, "Vector3 must match the host's three-slot l
 static_assert(offsetof(Vector3, y) == 8 && offsetof(Vector3, z) == 16,
               "Vector3 components sit in the low halves of three slots");
 
+inline Vector3 MakeVector(float x, float y, float z) {
+    Vector3 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+
 using Entity = std::int32_t;
 using Hash = std::uint32_t;
 

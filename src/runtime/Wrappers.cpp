@@ -81,14 +81,6 @@ void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& r
     AttachEntity(child, parent, offset.x, offset.y, offset.z, rotation.x, rotation.y, rotation.z);
 }
 
-Vector3 MakeVector(float x, float y, float z) {
-    Vector3 v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    return v;
-}
-
 Vector3 AddVectors(const Vector3& a, const Vector3& b) {
     Vector3 sum;
     sum.x = a.x + b.x;

@@ -41,7 +41,6 @@ Vector3 PlayerPosition();
 void Hide(Entity entity);
 void Attach(Entity child, Entity parent, const Vector3& offset, const Vector3& rotation);
 
-Vector3 MakeVector(float x, float y, float z);
 Vector3 AddVectors(const Vector3& a, const Vector3& b);
 Vector3 ScaleVector(const Vector3& v, float factor);
 bool EqualsCString(const std::string& value, const char* text);

@@ -174,7 +174,8 @@ const WaitCase kWaits[] = {
 constexpr char kBody[] = "p_cart01x";
 constexpr std::uint32_t kLateMs = 2500;
 
-class ModelWaitByTime : public Spawning, public ::testing::WithParamInterface<WaitCase> {
+// A car to spawn, the frames of the row's length.
+class FramesOfLength : public Spawning, public ::testing::WithParamInterface<WaitCase> {
 protected:
     void SetUp() override {
         const std::string config = R"({"Config": {"AltHandling": false, "Vehicles": {)" +
@@ -184,6 +185,8 @@ protected:
         Start(options, &config);
     }
 };
+
+class ModelWaitByTime : public FramesOfLength {};
 
 TEST_P(ModelWaitByTime, EndsByGameTimeWhateverTheFrameRate) {
     const WaitCase& c = GetParam();
@@ -224,16 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelWaitByTime, ::testing::ValuesIn(kWaits),
 // The asset waits by game time too: the driver's animation dictionary 2.5 s late seats the
 // figure at 7, 16 and 33 ms frames alike, and one that never comes is given up after 5 s of
 // game time at each, with one line, the player then driving shown.
-class AssetWaitByTime : public Spawning, public ::testing::WithParamInterface<WaitCase> {
-protected:
-    void SetUp() override {
-        const std::string config = R"({"Config": {"AltHandling": false, "Vehicles": {)" +
-                                   Car("Rig", kBody, "buggy02_wheel_lf") + "}}}";
-        standin::Options options;
-        options.frameStepMs = GetParam().frameMs;
-        Start(options, &config);
-    }
-};
+class AssetWaitByTime : public FramesOfLength {};
 
 constexpr char kDriverDictionary[] = "script_re@check_point@small_cart";
 

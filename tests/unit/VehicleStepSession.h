@@ -8,6 +8,8 @@
 
 #include "UnitSession.h"
 #include "config/VehicleConfig.h"
+#include "platform/Host.h"
+#include "runtime/PluginState.h"
 #include "vehicle/VehicleState.h"
 
 namespace test {
@@ -26,6 +28,24 @@ protected:
     const std::vector<standin::Explosion>& Explosions() { return World().entities.explosions; }
 
     standin::World& World() { return session->world(); }
+
+    // Removal as the menu routine makes it: on a script routine of its own, which it yields
+    // in. True once it has finished within a few frames.
+    bool RemoveOnARoutine() {
+        static int module;
+        static bool done;
+        done = false;
+        host::scriptRegister(&module, [] {
+            RemoveVehicle(vehicleManager);
+            done = true;
+            for (;;) {
+                host::scriptWait(0);
+            }
+        });
+        const bool ran = session->RunFrames(3);
+        host::scriptUnregister(&module);
+        return ran && done;
+    }
 };
 
 }  // namespace test

@@ -297,16 +297,6 @@ void PrintTo(const BadTypeCase& c, std::ostream* out) {
 
 class TurretBadType : public Turret, public ::testing::WithParamInterface<BadTypeCase> {};
 
-int removalModule;
-bool removalDone = false;
-void RemovalRoutine() {
-    RemoveVehicle(vehicleManager);
-    removalDone = true;
-    for (;;) {
-        host::scriptWait(0);
-    }
-}
-
 TEST_P(TurretBadType, SkipsTheFrameWithOneLineAndRemovalStillWorks) {
     const BadTypeCase& c = GetParam();
     Configure(c.name, c.type);
@@ -327,11 +317,7 @@ TEST_P(TurretBadType, SkipsTheFrameWithOneLineAndRemovalStillWorks) {
     EXPECT_TRUE(cannonLatch) << "a skipped frame keeps the latch";
 
     // The tank and its turret go with the rest of the vehicle.
-    removalDone = false;
-    host::scriptRegister(&removalModule, RemovalRoutine);
-    ASSERT_TRUE(session->RunFrames(3));
-    host::scriptUnregister(&removalModule);
-    EXPECT_TRUE(removalDone);
+    EXPECT_TRUE(RemoveOnARoutine());
     EXPECT_EQ(session->world().entities.Find(vehicle), nullptr);
     EXPECT_EQ(session->world().entities.Find(top), nullptr);
     EXPECT_EQ(ActiveVehicle.tankTop, 0);

@@ -184,16 +184,6 @@ bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-int removalModule;
-bool removalDone = false;
-void RemovalRoutine() {
-    RemoveVehicle(vehicleManager);
-    removalDone = true;
-    for (;;) {
-        host::scriptWait(0);
-    }
-}
-
 TEST_F(VehicleRecord, RemovalTakesOverAndDeletesEveryRecordedEntityAndNothingElse) {
     ActiveVehicleRecord& v = ActiveVehicle;
     const std::map<Entity, Filled> filled = Fill(v);
@@ -212,11 +202,7 @@ TEST_F(VehicleRecord, RemovalTakesOverAndDeletesEveryRecordedEntityAndNothingEls
     v.headlights.push_back(reused);
     RecordCreated(v, reused, standin::HashOfName("p_lantern05x"));
 
-    removalDone = false;
-    host::scriptRegister(&removalModule, RemovalRoutine);
-    ASSERT_TRUE(session->RunFrames(3));
-    host::scriptUnregister(&removalModule);
-    ASSERT_TRUE(removalDone);
+    ASSERT_TRUE(RemoveOnARoutine());
 
     for (const auto& [entity, where] : filled) {
         EXPECT_EQ(World().entities.Find(entity), nullptr)
