@@ -17,16 +17,9 @@ protected:
         ActiveVehicle.kind = VehicleKind::Plane;
         propeller = MakeProp();
         ActiveVehicle.propellers = {propeller};
-        ActiveVehicle.propellerOffsets = {Point(0.0f, 3.2f, 0.6f)};
-        ActiveVehicle.propellerRotations = {Point(5.0f, 99.0f, 7.0f)};
+        ActiveVehicle.propellerOffsets = {MakeVector(0.0f, 3.2f, 0.6f)};
+        ActiveVehicle.propellerRotations = {MakeVector(5.0f, 99.0f, 7.0f)};
         Base().rotation = {3.0f, 10.0f, 20.0f};
-    }
-    static Vector3 Point(float x, float y, float z) {
-        Vector3 p;
-        p.x = x;
-        p.y = y;
-        p.z = z;
-        return p;
     }
 
     Entity propeller = 0;
@@ -73,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropellerAngle,
 TEST_F(Plane, EveryPropellerAdvancesTheSharedAngleOnce) {
     const Entity second = MakeProp();
     ActiveVehicle.propellers.push_back(second);
-    ActiveVehicle.propellerOffsets.push_back(Point(1.0f, 0.0f, 0.0f));
-    ActiveVehicle.propellerRotations.push_back(Point(0.0f, 0.0f, 0.0f));
+    ActiveVehicle.propellerOffsets.push_back(MakeVector(1.0f, 0.0f, 0.0f));
+    ActiveVehicle.propellerRotations.push_back(MakeVector(0.0f, 0.0f, 0.0f));
     UpdatePlane();
     EXPECT_FLOAT_EQ(Find(propeller).attachRotation.y, 15.0f);
     EXPECT_FLOAT_EQ(Find(second).attachRotation.y, 30.0f);
