@@ -54,9 +54,11 @@ void BuildSpawnPage(Submenu* page) {
     }
 }
 
-void BuildVehicleTypePage(Submenu* page, const VehicleKindRow& type) {
-    // A malformed "Config" or "Vehicles" leaves this page empty; the line is written once
-    // however many pages meet it.
+// The vehicles a type's page lists, in its order; an entry that is not an object is named once
+// and left out. A malformed "Config" or "Vehicles" lists none; the line is written once
+// however many pages meet it.
+std::vector<std::string> ListedVehicles(const VehicleKindRow& type) {
+    std::vector<std::string> names;
     TryConfigRead([&] {
         for (auto& [name, entry] : ConfiguredVehicles().items()) {
             if (!entry.is_object() && !entry.is_null()) {
@@ -65,15 +67,21 @@ void BuildVehicleTypePage(Submenu* page, const VehicleKindRow& type) {
                                   "; it is not listed");
                 continue;
             }
-            if (entry["type"] != type.type) {
-                continue;
+            if (entry["type"] == type.type) {
+                names.push_back(name);
             }
-            const std::string description = type.menu.vehicleDescription != nullptr
-                                                ? type.menu.vehicleDescription
-                                                : "Spawn " + name;
-            page->AddOption(name, description, [name = name] { SelectVehicle(name); });
         }
     });
+    return names;
+}
+
+void BuildVehicleTypePage(Submenu* page, const VehicleKindRow& type) {
+    for (const std::string& name : ListedVehicles(type)) {
+        const std::string description = type.menu.vehicleDescription != nullptr
+                                            ? type.menu.vehicleDescription
+                                            : "Spawn " + name;
+        page->AddOption(name, description, [name] { SelectVehicle(name); });
+    }
 }
 
 }  // namespace
@@ -90,4 +98,12 @@ void InitializeMenu() {
         menu.AddSubmenu(type->menu.title, type->menu.subtitle, type->menu.page,
                         [type](Submenu* page) { BuildVehicleTypePage(page, *type); });
     }
+}
+
+std::vector<SpawnPageRow> SpawnPageRows() {
+    std::vector<SpawnPageRow> rows;
+    for (const VehicleKindRow* type : MenuOrder()) {
+        rows.push_back({type, ListedVehicles(*type)});
+    }
+    return rows;
 }

@@ -22,12 +22,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Checker.h"
+#include "content/MenuTree.h"
 #include "host/Fibers.h"
 #include "host/Session.h"
 #include "pictures/HudLayout.h"
 #include "script/Script.h"
 #include "script/ScriptRunner.h"
 #include "script/WorldLog.h"
+#include "vehicle/VehicleKinds.h"
 #include "world/World.h"
 
 namespace {
@@ -114,6 +116,36 @@ standin::Options SessionOptions(int width, int height, const char* configPath,
     // Only counts: a page that runs for an hour must not keep every call.
     options.recording = standin::Recording::None;
     return options;
+}
+
+const char* HandlingName(Handling handling) {
+    switch (handling) {
+        case Handling::Ground:
+            return "ground";
+        case Handling::Boat:
+            return "boat";
+        case Handling::None:
+            break;
+    }
+    return "none";
+}
+
+const char* FlightName(Flight flight) {
+    switch (flight) {
+        case Flight::Plane:
+            return "plane";
+        case Flight::Jet:
+            return "jet";
+        case Flight::Heli:
+            return "heli";
+        case Flight::Cargobob:
+            return "cargobob";
+        case Flight::Osprey:
+            return "osprey";
+        case Flight::None:
+            break;
+    }
+    return "none";
 }
 
 // A fiber that notes the stack pointer it starts on, then goes back to the host for good.
@@ -289,6 +321,26 @@ EMSCRIPTEN_KEEPALIVE const char* playground_hud_picture() {
                  ? standin::HudLayoutSvg(standin::LayOutHud(playground.session->world()), "")
                  : std::string();
     return answer.c_str();
+}
+
+// The spawn page as the running plug-in lists it, for the page to find a vehicle's rows and to
+// say what its keys do: each type in the menu's order, with what its kind does (handling,
+// flight, a cannon turret, water needed) and its vehicles in its page's order. An array; empty
+// before a load.
+EMSCRIPTEN_KEEPALIVE void playground_menu() {
+    json types = json::array();
+    if (playground.session) {
+        for (const SpawnPageRow& row : SpawnPageRows()) {
+            types.push_back({{"type", row.type->type},
+                             {"row", row.type->menu.row},
+                             {"handling", HandlingName(row.type->handling)},
+                             {"flight", FlightName(row.type->flight)},
+                             {"turret", row.type->cannonTurret},
+                             {"needsWater", row.type->needsWater},
+                             {"vehicles", row.vehicles}});
+        }
+    }
+    answer = types.dump();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* playground_result() {
