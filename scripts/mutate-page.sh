@@ -39,25 +39,24 @@ for modules in tools/viewer/node_modules tools/mutation/node_modules; do
     ln -s "$root/$modules" "$tree/$modules"
 done
 
-# The mutated ranges, from the line each piece starts on (the first pattern) to the line it
-# ends on (the second, from there on).
-page=tools/playground/playground.js
+# The mutated ranges, in the page's module that holds each piece, from the line it starts on
+# (the first pattern) to the line it ends on (the second, from there on).
 range() {
-    local start end
-    start=$(grep -n -m1 -E "$1" "$page" | cut -d: -f1)
-    [ -n "$start" ] || { echo "mutate-page: no \"$1\" in $page" >&2; exit 1; }
-    end=$(tail -n +"$start" "$page" | grep -n -m1 -E "$2" | cut -d: -f1)
-    [ -n "$end" ] || { echo "mutate-page: no end \"$2\" after \"$1\" in $page" >&2; exit 1; }
+    local page=tools/playground/page/$1 start end
+    start=$(grep -n -m1 -E "$2" "$page" | cut -d: -f1)
+    [ -n "$start" ] || { echo "mutate-page: no \"$2\" in $page" >&2; exit 1; }
+    end=$(tail -n +"$start" "$page" | grep -n -m1 -E "$3" | cut -d: -f1)
+    [ -n "$end" ] || { echo "mutate-page: no end \"$3\" after \"$2\" in $page" >&2; exit 1; }
     echo "\"$page:$start-$((start + end - 1))\""
 }
 mutate=()
 for piece in ${MUTATE_PAGE_PIECES:-keys pad mark save turn}; do
     case $piece in
-        keys) mutate+=("$(range '^const whatKeyDoes' ';$')") ;;
-        pad) mutate+=("$(range '^const PAD_BUTTONS' '^\];')") ;;
-        mark) mutate+=("$(range '^function updateEditButtons' '^\}')") ;;
-        save) mutate+=("$(range 'const link = document.createElement' '^\}')") ;;
-        turn) mutate+=("$(range 'const turn = drag.quaternion' '^    \}')") ;;
+        keys) mutate+=("$(range keys-table.js '^export const whatKeyDoes' ';$')") ;;
+        pad) mutate+=("$(range input.js '^const PAD_BUTTONS' '^\];')") ;;
+        mark) mutate+=("$(range workshop/edits.js '^export function updateEditButtons' '^\}')") ;;
+        save) mutate+=("$(range workshop/save.js 'const link = document.createElement' '^\}')") ;;
+        turn) mutate+=("$(range workshop/selection.js 'const turn = drag.quaternion' '^    \}')") ;;
         *) echo "mutate-page: no piece \"$piece\" (keys, pad, mark, save, turn)" >&2; exit 2 ;;
     esac
 done

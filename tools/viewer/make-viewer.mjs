@@ -63,8 +63,7 @@ function ownCode(name) {
 
 // The import map of a page that draws the world: three.js, its orbit controls, the scene
 // (viewer/world-view) and the conversion of world-log lines (viewer/compact), each a data:
-// URL, so the page needs no file beside it and no server. A page that shows a live world
-// puts the same map in its <script type="importmap">.
+// URL, so the page needs no file beside it and no server.
 export function viewerImportMap() {
     const three = join(here, 'node_modules', 'three');
     let core, module, orbit;

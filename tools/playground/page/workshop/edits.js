@@ -1,0 +1,70 @@
+// Edits: a number written into the author's text where it stands, tried at once in a fresh load
+// with the same vehicle spawned again; undo and redo of the text.
+import { applyEdits, modify } from 'jsonc-parser';
+import { $ } from '../dom.js';
+import { currentLoad, start } from '../load.js';
+import { log, showProblems } from '../panel.js';
+import { workspace } from '../workspace.js';
+import { deselect, showPart } from './selection.js';
+
+export const edits = { count: 0, lastMs: 0, busy: false, lastTurn: null };
+const history = workspace.history;
+
+export function updateEditButtons() {
+    $('undo').disabled = history.done.length === 0;
+    $('redo').disabled = history.undone.length === 0;
+    $('save').textContent = workspace.text !== workspace.savedText ? 'Save*' : 'Save';
+}
+
+export async function applyEdit(changes, how) {
+    let text = workspace.text;
+    try {
+        for (const { path, value } of changes) text = applyEdits(text, modify(text, path, value, {}));
+    } catch (error) {
+        showProblems('The number could not be written', [error.message]);
+        return;
+    }
+    history.done.push({ before: workspace.text, after: text });
+    history.undone.length = 0;
+    log(`playground: ${how} ${changes.map((c) => `${c.path.slice(3).map((p) => (typeof p === 'number' ? `[${p}]` : `.${p}`)).join('').slice(1)} = ${c.value}`).join(', ')}`);
+    await useText(text);
+}
+
+// One load at a time: an edit made while the last one still loads waits its turn.
+let loading = Promise.resolve();
+export function useText(text) {
+    workspace.text = text;
+    updateEditButtons();
+    loading = loading.then(async () => {
+        const t0 = performance.now();
+        edits.busy = true;
+        await start(currentLoad()?.drivenName ?? null);
+        edits.busy = false;
+        edits.count += 1;
+        edits.lastMs = performance.now() - t0;
+        showPart();
+    });
+    return loading;
+}
+
+// A file read afresh (picked, read again, the example): nothing edited, nothing to undo.
+export function useFreshText(text) {
+    workspace.text = workspace.savedText = text;
+    history.done.length = history.undone.length = 0;
+    updateEditButtons();
+    deselect();
+}
+
+export async function undo() {
+    const step = history.done.pop();
+    if (!step) return;
+    history.undone.push(step);
+    await useText(step.before);
+}
+
+export async function redo() {
+    const step = history.undone.pop();
+    if (!step) return;
+    history.done.push(step);
+    await useText(step.after);
+}

@@ -1,0 +1,81 @@
+// The page's files and buttons: the configuration picked (and read again by Reload), the sound
+// files and meshes, Save, Undo, Redo, Example and the camera's list.
+import { $ } from '../dom.js';
+import { start, meshesChanged } from '../load.js';
+import { readMeshes } from '../meshes.js';
+import { showProblems } from '../panel.js';
+import { view } from '../scene.js';
+import { exampleConfig, workspace } from '../workspace.js';
+import { redo, undo, useFreshText } from './edits.js';
+import { save } from './save.js';
+
+async function readPickedConfig() {
+    if (!workspace.handle && !workspace.file) return true;
+    try {
+        const file = workspace.handle ? await workspace.handle.getFile() : workspace.file;
+        useFreshText(await file.text());
+        workspace.name = workspace.shownAs = file.name;
+        return true;
+    } catch (error) {
+        showProblems(`${workspace.shownAs} cannot be read again`, [`${error.message} Pick the file again to load it as it is now.`]);
+        return false;
+    }
+}
+
+export function listenToFiles() {
+    // Where the browser has it, the file is opened through a handle, so that Reload reads it as it
+    // is now; elsewhere the label opens the input's own chooser.
+    $('configLabel').addEventListener('click', async (event) => {
+        if (typeof window.showOpenFilePicker !== 'function') return;
+        event.preventDefault();
+        let handle;
+        try {
+            [handle] = await window.showOpenFilePicker({ types: [{ description: 'vehicle configuration', accept: { 'application/json': ['.json'] } }] });
+        } catch (error) {
+            if (error.name !== 'AbortError') showProblems('The file could not be opened', [error.message]);
+            return;
+        }
+        workspace.handle = handle;
+        workspace.file = null;
+        if (await readPickedConfig()) await start();
+    });
+    $('configFile').addEventListener('change', async (event) => {
+        workspace.file = event.target.files[0] || null;
+        workspace.handle = null;
+        event.target.value = '';
+        if (await readPickedConfig()) await start();
+    });
+    $('soundFiles').addEventListener('change', async (event) => {
+        workspace.soundFiles = await Promise.all([...event.target.files].map(async (f) => ({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) })));
+        event.target.value = '';
+        await start();
+    });
+    $('reload').addEventListener('click', async () => {
+        if (workspace.unsaved && !window.confirm('Reload reads the file as it is on disk: the changes not saved are lost. Reload?')) return;
+        if (await readPickedConfig()) await start();
+    });
+    // Meshes picked as files or as a folder of them.
+    for (const input of [$('meshFiles'), $('meshFolder')]) {
+        input.addEventListener('change', async () => {
+            const files = [...input.files];
+            input.value = '';
+            await readMeshes(files);
+            meshesChanged();
+            view.remake();
+        });
+    }
+    if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
+    $('save').addEventListener('click', save);
+    $('undo').addEventListener('click', undo);
+    $('redo').addEventListener('click', redo);
+    $('example').addEventListener('click', async () => {
+        workspace.file = workspace.handle = null;
+        workspace.shownAs = 'vehicleconfig.json';
+        workspace.name = 'vehicleconfig.json (the example)';
+        useFreshText(exampleConfig);
+        await start();
+    });
+    $('cameraMode').addEventListener('change', () => $('cameraMode').blur());
+    for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
+    window.addEventListener('resize', () => view.resize());
+}
