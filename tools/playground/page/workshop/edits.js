@@ -13,7 +13,7 @@ const history = workspace.history;
 export function updateEditButtons() {
     $('undo').disabled = history.done.length === 0;
     $('redo').disabled = history.undone.length === 0;
-    $('save').textContent = workspace.text !== workspace.savedText ? 'Save*' : 'Save';
+    $('save').textContent = workspace.unsaved ? 'Save*' : 'Save';
 }
 
 export async function applyEdit(changes, how) {

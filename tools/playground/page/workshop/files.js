@@ -23,8 +23,8 @@ async function readPickedConfig() {
 }
 
 export function listenToFiles() {
-    // Where the browser has it, the file is opened through a handle, so that Reload reads it as it
-    // is now; elsewhere the label opens the input's own chooser.
+    // Where the browser has it, the file is opened through a handle, so that Reload reads it
+    // as it is now; elsewhere the label opens the input's own chooser.
     $('configLabel').addEventListener('click', async (event) => {
         if (typeof window.showOpenFilePicker !== 'function') return;
         event.preventDefault();
