@@ -54,7 +54,7 @@ const KEYS = [
         code: 'KeyS', vk: 0x53, label: 'S', controls: ['INPUT_MOVE_DOWN_ONLY'], pad: 'left stick down',
         what: {
             ground: 'under 6 m/s reverses, faster brakes gently; the brake lights show (with AltHandling, the game\'s own brake)',
-            tank: 'under 6 m/s reverses, faster brakes gently; the brake lights show',
+            tank: 'under 6 m/s reverses, faster brakes gently',
             boat: 'no brake: it only stops W\'s push, and the water slows the boat',
             plane: 'nothing: a plane has no brake',
             heli: 'tips the nose up, only while it moves under 20 mph, up and down included: after rising faster than that, S does nothing until it slows',
@@ -99,7 +99,7 @@ const KEYS = [
     },
     {
         code: 'KeyX', vk: 0x58, label: 'X', controls: ['INPUT_VEH_HANDBRAKE'], pad: 'LB',
-        what: { ground: 'handbrake (the game\'s); the brake lights show', tank: 'handbrake (the game\'s); the brake lights show' },
+        what: { ground: 'handbrake (the game\'s); the brake lights show', tank: 'handbrake (the game\'s)' },
     },
     {
         code: 'ControlLeft', vk: 0x11, label: 'Ctrl', controls: ['INPUT_ATTACK'], pad: 'RT',
