@@ -86,6 +86,11 @@ std::string FrameAnswer() {
     rest["screen"] = {world.screen.width, world.screen.height};
     rest["failures"] = playground.session->Failures();
     rest["loaded"] = playground.session->Loaded();
+    // The vehicle the player sits in (0: on foot or on a mount), for the page's table of
+    // what the keys do: the world's word, not the menu's last choice, which a refused spawn
+    // leaves behind.
+    const standin::GameEntity* player = world.entities.Find(world.entities.playerPed);
+    rest["seat"] = player != nullptr && player->exists ? player->inVehicle : 0;
     // The world line is JSON already: spliced in, not parsed again, as it is most of a frame's
     // answer.
     std::string out = rest.dump();

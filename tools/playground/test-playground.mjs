@@ -764,20 +764,111 @@ async function helicopterLift(page) {
 
 // What the key table says for the kinds whose keys do something of their own: the kind's own
 // words before the general ones, for each kind (the table as the page writes it for a vehicle
-// of that kind).
+// of that kind); then the table as the world has it, on foot, after a spawn the game refused,
+// in and out of a car, and for a helicopter let go, which falls as its row says.
 async function keyTables(page) {
-    const tables = await page.evaluate(() => Object.fromEntries([null, 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
+    const tables = await page.evaluate(() => Object.fromEntries(['foot', 'game', 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
         window.playground.writeKeyTable(kind);
-        return [kind ?? 'none', Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
+        return [kind, Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
             .map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent]))];
     })));
     const ctrl = (kind) => tables[kind].ControlLeft;
     check(ctrl('ground').startsWith('fires the weapons') && ctrl('osprey').startsWith('switches between hovering and forward flight') &&
         ctrl('cargobob').startsWith('opens or closes the rear door') && tables.boat.AltLeft.includes('a boat runs either way'),
         `each kind's own words in the key table: Ctrl on a car "${ctrl('ground')}", an osprey "${ctrl('osprey')}", a cargobob "${ctrl('cargobob')}"; Alt on a boat "${tables.boat.AltLeft}"`);
-    // A key with nothing to do says so, rather than leaving its cell empty.
-    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.none.KeyW === '(in a vehicle only)',
-        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W with no vehicle "${tables.none.KeyW}"`);
+    // A key with nothing to do says so, rather than leaving its cell empty; on foot and in a
+    // game vehicle the add-on vehicles' words (the engine, the weapons) are not offered.
+    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.foot.KeyW === '(in a vehicle only)' && tables.foot.AltLeft === '(in a vehicle only)' &&
+        tables.game.AltLeft.startsWith('(the game\'s own') && tables.foot.ControlLeft === '(in a vehicle only)',
+        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W and Alt on foot "${tables.foot.KeyW}", "${tables.foot.AltLeft}", Alt in a game vehicle "${tables.game.AltLeft}"`);
+    check(tables.foot.KeyF.includes('warp key') && tables.foot.F7 === 'opens and closes the menu' && tables.foot.KeyV.startsWith('the game\'s own camera'),
+        `on foot the table says what F, F7 and V do there: F "${tables.foot.KeyF}", V "${tables.foot.KeyV}"`);
+
+    const shown = () => page.evaluate(() => ({
+        kind: window.playground.keyTableKind, title: document.getElementById('keysFor').textContent,
+        rows: Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1).map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent])),
+    }));
+    // A fresh load: the player on foot.
+    await loadExample(page);
+    await waitFrames(page, 3);
+    let table = await shown();
+    check(table.kind === 'foot' && table.title === '(on foot)' && table.rows.KeyF.includes('warp key'), `with no vehicle the table is the one on foot (${table.title}; F: ${table.rows.KeyF})`);
+
+    // In the car, out of it by F (the game's exit), and in again by the warp key.
+    await spawnFromMenu(page, 0);
+    await waitFrames(page, 3);
+    const inCar = await shown();
+    await press(page, 'KeyF', 30);
+    await waitFrames(page, 60);
+    const beside = await shown();
+    await press(page, 'KeyF', 30);
+    await waitFrames(page, 10);
+    const back = await shown();
+    check(inCar.title === '(a car or bike)' && beside.kind === 'foot' && back.kind === 'ground',
+        `the table follows the player out of the car and in again (${inCar.title}, then ${beside.title}, then ${back.title})`);
+
+    // A spawn the game refuses (a boat on land): the car went first and nothing took its
+    // place, so the player is on foot, whatever the menu chose.
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    for (let i = 0; i < 7; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitFrames(page, 60);
+    await press(page, 'F7');
+    const world = await answer(page);
+    table = await shown();
+    const log = await text(page, 'log');
+    check(log.includes('Vehicle selected: Harbour Launch') && !world.world.entities.some((e) => e.role === 'base') && table.kind === 'foot' && table.title === '(on foot)',
+        `after a spawn the game refused, the table is the one on foot, not the chosen boat's (${table.title}; a base stands: ${world.world.entities.some((e) => e.role === 'base')})`);
+
+    await helicopterLetGo(page, shown);
+}
+
+// The helicopter let go: the lift dies away and nothing holds it up, so it falls, faster and
+// faster, as its row says; while it moves faster than the 20 mph its rows give, W tips nothing,
+// and on the ground, slow again, it does.
+async function helicopterLetGo(page, shown) {
+    await loadExample(page);
+    await spawnFromMenu(page, 4);
+    await waitFrames(page, 30);
+    const table = await shown();
+    check(table.kind === 'heli' && /falls/.test(table.rows.ShiftLeft) && /20 mph/.test(table.rows.KeyW) && /does nothing until it slows/.test(table.rows.KeyW),
+        `a helicopter's Shift row says it falls once let go ("${table.rows.ShiftLeft}"), W's that it tips only under 20 mph ("${table.rows.KeyW}")`);
+    const start = await followed(page);
+    await page.keyboard.down('ShiftLeft');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 60000 });
+    await page.keyboard.up('ShiftLeft');
+    await page.keyboard.down('KeyW');
+    // Each frame's height above the ground, speed and pitch, until it stands on the ground.
+    const fall = await page.evaluate(async () => {
+        const out = [];
+        let last = -1;
+        for (let polls = 0; polls < 20000; ++polls) {
+            await new Promise((r) => requestAnimationFrame(r));
+            const a = window.playground.answer;
+            if (!a || a.world.frame === last) continue;
+            last = a.world.frame;
+            const base = a.world.entities.find((e) => e.role === 'base');
+            out.push({ height: base.position[2] - a.world.ground, speed: Math.hypot(...base.velocity), vz: base.velocity[2], pitch: base.rotation[0] });
+            if (out.length > 30 && out[out.length - 1].height < 0.05) break;
+        }
+        return out;
+    });
+    await waitFrames(page, 30);
+    const landed = await followed(page);
+    await page.keyboard.up('KeyW');
+    const top = fall.reduce((best, f, i) => (f.height > fall[best].height ? i : best), 0);
+    const down = fall.slice(top).filter((f) => f.height > 0.05);
+    const third = Math.max(1, Math.floor(down.length / 3));
+    const early = down.slice(0, third), late = down.slice(-third);
+    const mean = (xs) => xs.reduce((a, f) => a - f.vz, 0) / xs.length;
+    const impact = down.length ? -down[down.length - 1].vz : 0;
+    check(fall[top].height > 15 && down.length > 30 && down.every((f, i) => i === 0 || f.height <= down[i - 1].height + 1e-3) && mean(late) > mean(early) + 5 && impact > 15,
+        `let go at ${fall[top].height.toFixed(1)} m, the helicopter falls faster and faster (down at ${mean(early).toFixed(1)} m/s early on, ${mean(late).toFixed(1)} m/s late, ${impact.toFixed(1)} m/s at the ground)`);
+    const fast = down.filter((f) => f.speed * 2.236936 > 20.5);
+    check(fast.length > 10 && fast.every((f) => Math.abs(f.pitch - fast[0].pitch) < 1e-3) && Math.abs(landed.rotation[0] - fall[fall.length - 1].pitch) > 1,
+        `W held all the way: the nose stays as it was while faster than 20 mph (${fast.length} frames, pitch ${fast.length ? fast[0].pitch.toFixed(2) : '-'}), and tips once slow on the ground (to ${landed.rotation[0].toFixed(2)})`);
 }
 
 // A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
