@@ -35,6 +35,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMixRate = 44100;
+// The page's sea: its surface's height and where its shore crosses the y axis, metres.
+constexpr float kSeaLevel = 0.5f;
+constexpr float kShoreY = -12.0f;
 
 struct Playground {
     std::unique_ptr<standin::Session> session;
@@ -116,6 +119,17 @@ standin::Options SessionOptions(int width, int height, const char* configPath,
     return options;
 }
 
+// The page's own world: a shore behind the spawn point, so the land, where cars start and
+// drive off ahead (+y), stays dry, and a boat has water a few steps away. A session played
+// by the page keeps the world its script sets out, as the simulator's does.
+standin::Options WithShore(standin::Options options) {
+    options.water.present = true;
+    options.water.height = kSeaLevel;
+    options.water.bounded = true;
+    options.water.shore = standin::Shore{0.0f, kShoreY, 0.0f, -1.0f};
+    return options;
+}
+
 // A fiber that notes the stack pointer it starts on, then goes back to the host for good.
 struct StackProbe {
     void* fiber = nullptr;
@@ -140,8 +154,8 @@ extern "C" {
 // module: the plug-in cannot start afresh in the module it ran in (web/SessionWeb.cpp).
 EMSCRIPTEN_KEEPALIVE void playground_start(int width, int height, const char* configPath,
                                            const char* soundFolder) {
-    playground.session =
-        std::make_unique<standin::Session>(SessionOptions(width, height, configPath, soundFolder));
+    playground.session = std::make_unique<standin::Session>(
+        WithShore(SessionOptions(width, height, configPath, soundFolder)));
     playground.config = ReadJsonFile(configPath);
     playground.mixer =
         std::make_unique<standin::VoiceMixer>(playground.session->world().tick, kMixRate);
@@ -176,6 +190,12 @@ EMSCRIPTEN_KEEPALIVE void playground_keyboard(int keyboardAndMouse) {
 
 // Runs one frame; the answer (playground_result) is the frame as JSON, and what the voices
 // played during it is in playground_audio.
+// Takes the player to the shallows past the shore, on foot, facing the water, where a boat
+// can be built; answers 1 when they are there.
+EMSCRIPTEN_KEEPALIVE int playground_to_shallows() {
+    return playground.session && standin::ToTheShallows(playground.session->world()) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void playground_frame() {
     if (!playground.session) {
         answer = "{}";

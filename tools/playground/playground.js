@@ -1088,6 +1088,8 @@ function respawn(name) {
     }
     const row = Object.entries(vehicles).filter(([, e]) => e && typeof e === 'object' && e.type === entry.type)
         .map(([n]) => n).sort(byteOrder).indexOf(name);
+    // shore: a boat is built only with the player in water.
+    if (entry.type === 'boat') toShallows();
     guarded((m) => {
         const frame = () => {
             const broken = advance(m);
@@ -1204,6 +1206,14 @@ for (const input of [$('meshFiles'), $('meshFolder')]) {
     });
 }
 if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
+// shore: the page's world has land about the spawn point and water past a shore behind it;
+// this takes the player, on foot, into the shallows, where a boat can be built.
+function toShallows() {
+    guarded((m) => {
+        if (m._playground_to_shallows()) log('playground: the player waded into the shallows, where a boat can be built');
+    });
+}
+$('shallows').addEventListener('click', toShallows);
 $('save').addEventListener('click', save);
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
