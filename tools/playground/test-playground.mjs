@@ -42,7 +42,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'keys', 'pad', 'enter', 'fibers', 'parity'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -762,6 +762,65 @@ async function helicopterLift(page) {
     check(up.position[2] - start.position[2] > 2, `${code} lifts the helicopter, as the table says (${(up.position[2] - start.position[2]).toFixed(1)} m in 1.5 s)`);
 }
 
+// The share of the 3D view's pixels in the water's blue, read from a screenshot of the view
+// as the player sees it.
+async function waterShare(page) {
+    const png = (await page.locator('#view canvas').screenshot()).toString('base64');
+    return page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let blue = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i + 2] > d[i] + 40 && d[i + 2] > d[i + 1] + 10) ++blue;
+        return blue / (d.length / 4);
+    }, png);
+}
+
+// The example's boat: refused on the land with a line in the log; taken to the shallows by the
+// page's control, the player gets it from the menu, afloat on the drawn water, and W moves it.
+async function boat(page, screenshots) {
+    await loadExample(page);
+    const BOAT_ROW = 7;
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    for (let i = 0; i < BOAT_ROW; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitFrames(page, 10);
+    const log = await text(page, 'log');
+    check(log.includes('"Harbour Launch": a boat is built only with the player in water'),
+        'on the land the boat is refused with one line in the page\'s log');
+    check(!(await followed(page)), 'and nothing of it stands');
+    await press(page, 'F7');
+    await page.click('#shallows');
+    await waitFrames(page, 3);
+    const world = (await answer(page)).world;
+    const player = world.entities.find((e) => e.role === 'player');
+    check(world.water !== null && world.shore && Math.abs(player.position[2] - world.water) < 1e-3,
+        `"to the shallows" puts the player on the water (at ${player.position.map((v) => v.toFixed(1)).join(', ')}; the surface at ${world.water})`);
+    await spawnFromMenu(page, BOAT_ROW);
+    await waitFrames(page, 30);
+    const start = await followed(page);
+    check(start && start.model && Math.abs(start.position[2] - world.water) < 1e-3, `the boat stands afloat (${start ? start.position[2] : 'none'})`);
+    if (!start) return;
+    await page.keyboard.down('KeyW');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 30000 });
+    const moving = await followed(page);
+    await page.keyboard.up('KeyW');
+    const travelled = Math.hypot(moving.position[0] - start.position[0], moving.position[1] - start.position[1]);
+    check(travelled > 3 && Math.abs(moving.position[2] - world.water) < 1e-3,
+        `two seconds of W move the boat on the water (${travelled.toFixed(1)} m, at ${moving.position[2]})`);
+    const share = await waterShare(page);
+    check(share > 0.2, `the boat is drawn on water (${(share * 100).toFixed(0)} % of the view is water)`);
+    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-boat.png') });
+}
+
 // What the key table says for the kinds whose keys do something of their own: the kind's own
 // words before the general ones, for each kind (the table as the page writes it for a vehicle
 // of that kind); then the table as the world has it, on foot, after a spawn the game refused,
@@ -1034,6 +1093,7 @@ async function main() {
         workshop: () => workshop(page, work, options.screenshots),
         own: () => ownModels(page, work, options.screenshots),
         lift: () => helicopterLift(page),
+        boat: () => boat(page, options.screenshots),
         keys: () => keyTables(page),
         pad: () => gamepad(page),
         enter: () => enterAndLeave(page),
