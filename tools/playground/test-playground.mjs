@@ -3,7 +3,8 @@
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
 // an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
-// handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad. Then
+// handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad; a
+// new vehicle from nothing in the author's own layout, numbers as typed, missing sounds named. Then
 // the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
 // session script played in the page's module gives the world addon-sim gave for it, frame by
 // frame. Throughout: no console error and no request beyond the page.
@@ -670,8 +671,8 @@ async function workshop(page, work, screenshots) {
         const rz = Number(await page.inputValue('#part-rz'));
         const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, lampBefore[k]).map((c, i) => c - lampAfter[k][i]))));
         const [rx, ry] = [await page.inputValue('#part-rx'), await page.inputValue('#part-ry')];
-        check(Math.abs(rz) > 1 && rx === '20' && ry === '0' && worst < 0.01,
-            `turning the tilted headlight's ring about z changes rz alone (rx ${rx}, ry ${ry}, rz ${rz}), and the module turns it as the handle turned (axes within ${worst.toFixed(4)})`);
+        check(Math.abs(rz) > 1 && rx === '20' && ry === '0.0' && worst < 0.01,
+            `turning the tilted headlight's ring about z changes rz alone, the others shown as the file spells them (rx ${rx}, ry ${ry}, rz ${rz}), and the module turns it as the handle turned (axes within ${worst.toFixed(4)})`);
     }
 
     // Without a handle (the file input) Save downloads the file under its name.
@@ -891,7 +892,7 @@ async function newVehicle(page, work, screenshots) {
     check(await page.locator('#newVehicle').evaluate((d) => d.open) && taken.includes('already') &&
         await page.evaluate(() => window.playground.configText) === original, `a name the file has is asked again (${taken})`);
     await page.fill('#newVehicleName', name);
-    await edit(page, () => page.click('#newVehicleMake'));
+    await edit(page, () => page.press('#newVehicleName', 'Enter'));
     await page.waitForFunction((n) => window.playground.drivenName === n &&
         window.playground.answer?.world.entities.some((e) => e.role === 'driver'), name, { timeout: 30000 });
     await waitFrames(page, 20);
@@ -903,7 +904,15 @@ async function newVehicle(page, work, screenshots) {
     check(partKey.includes('attachOffsets') && partKey.includes(name) && await page.inputValue('#part-z') === '0.3' &&
         await page.inputValue('#part-x') === '0.0' && await page.evaluate(() => window.playground.transform.object !== undefined && window.playground.transform.object !== null),
         `its body is chosen for placing, with its handle, its numbers shown as the file writes them (${partKey}: x ${await page.inputValue('#part-x').catch(() => '?')})`);
-    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-new-vehicle.png') });
+    if (screenshots) {
+        // The picture of the workshop: the view clear of the lines above and of the menu.
+        await page.click('#problemsClose');
+        if ((await hudTexts(page)).includes('ADDON VEHICLES')) await press(page, 'F7');
+        await page.selectOption('#cameraMode', 'orbit');
+        await waitFrames(page, 10);
+        await page.screenshot({ path: join(screenshots, 'playground-new-vehicle.png') });
+        await page.selectOption('#cameraMode', 'follow');
+    }
     const written = await page.evaluate(() => window.playground.configText);
 
     // It flies: Shift lifts it.
@@ -957,6 +966,38 @@ async function newVehicle(page, work, screenshots) {
     const after = await answer(page);
     check(await page.evaluate(() => window.playground.configText) === original && !after.world.entities.some((e) => e.role === 'rotor'),
         'undo takes the new vehicle away: the text as loaded, no helicopter in the world');
+
+    // Other layouts: four spaces and LF with the keys in an order of the author's own (the new
+    // entry follows the last one's), and a "Vehicles" with nothing in it yet.
+    const example = JSON.parse(readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8'));
+    const car = example.Config.Vehicles['Steam Roadster'];
+    const reversed = Object.fromEntries(Object.entries(car).reverse());
+    const layouts = [
+        { what: 'four spaces, LF, keys last to first', type: 'car',
+            text: JSON.stringify({ Config: { AltHandling: false, Vehicles: { Roadster: reversed } } }, null, 4),
+            step: '    ', depth: 3, lastKey: 'type' },
+        { what: 'an empty "Vehicles", two spaces', type: 'jet',
+            text: '{\n  "Config": {\n    "AltHandling": false,\n    "Vehicles": {}\n  }\n}\n', step: '  ', depth: 3, lastKey: null },
+    ];
+    for (const layout of layouts) {
+        const file = join(work, 'authors', `layout-${layouts.indexOf(layout)}.json`);
+        writeFileSync(file, layout.text);
+        await loadConfig(page, file);
+        await page.click('#new');
+        await page.fill('#newVehicleName', 'Fresh One');
+        await page.selectOption('#newVehicleType', layout.type);
+        await edit(page, () => page.click('#newVehicleMake'));
+        const now = await page.evaluate(() => window.playground.configText);
+        let made = null;
+        try { made = JSON.parse(now).Config.Vehicles['Fresh One']; } catch { /* said below */ }
+        const keyLine = now.split('\n').find((l) => l.includes('"Fresh One"')) ?? '';
+        const typeLine = now.split('\n').find((l) => l.includes('"type": "' + layout.type + '"')) ?? '';
+        const keys = made ? Object.keys(made) : [];
+        const kept = difference(layout.text, now).was === '';
+        check(made?.type === layout.type && kept && !now.includes('\r') && keyLine === `${layout.step.repeat(layout.depth)}"Fresh One": {` &&
+            typeLine.startsWith(layout.step.repeat(layout.depth + 1) + '"') && (layout.lastKey === null || keys.at(-1) === layout.lastKey),
+            `${layout.what}: the new entry is laid out the same (${JSON.stringify(keyLine)}, keys ${keys.slice(0, 2).join(', ')}…${keys.at(-1)})`);
+    }
 }
 
 // ---- the port against the native build ------------------------------------------------------
