@@ -3,7 +3,8 @@
 // author would: the example file through the file input, F7 for the menu, the first car
 // spawned and driven with W for two seconds; a broken file and its lines; a trap; Reload with
 // an edited file; the workshop (the author's meshes, a part clicked and placed by number and by
-// handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad. Then
+// handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad; a
+// new vehicle from nothing in the author's own layout, numbers as typed, missing sounds named. Then
 // the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
 // session script played in the page's module gives the world addon-sim gave for it, frame by
 // frame. Throughout: no console error and no request beyond the page.
@@ -42,7 +43,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -670,8 +671,8 @@ async function workshop(page, work, screenshots) {
         const rz = Number(await page.inputValue('#part-rz'));
         const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, lampBefore[k]).map((c, i) => c - lampAfter[k][i]))));
         const [rx, ry] = [await page.inputValue('#part-rx'), await page.inputValue('#part-ry')];
-        check(Math.abs(rz) > 1 && rx === '20' && ry === '0' && worst < 0.01,
-            `turning the tilted headlight's ring about z changes rz alone (rx ${rx}, ry ${ry}, rz ${rz}), and the module turns it as the handle turned (axes within ${worst.toFixed(4)})`);
+        check(Math.abs(rz) > 1 && rx === '20' && ry === '0.0' && worst < 0.01,
+            `turning the tilted headlight's ring about z changes rz alone, the others shown as the file spells them (rx ${rx}, ry ${ry}, rz ${rz}), and the module turns it as the handle turned (axes within ${worst.toFixed(4)})`);
     }
 
     // Without a handle (the file input) Save downloads the file under its name.
@@ -1004,6 +1005,151 @@ async function enterAndLeave(page) {
     check(again.visible === false, 'F next to the vehicle seats the player again (hidden in the seat)');
 }
 
+// ---- a new vehicle from nothing, numbers as typed, sounds named ---------------------------
+// The author's own file: tabs and CRLF line ends, a number spelled "1.50"; a car and a
+// helicopter, and a sound folder missing two of the car's clips.
+function authorsFile() {
+    const example = JSON.parse(readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8'));
+    const vehicles = example.Config.Vehicles;
+    example.Config.Vehicles = { 'Steam Roadster': vehicles['Steam Roadster'], Skyhopper: vehicles.Skyhopper };
+    const text = JSON.stringify(example, null, '\t').replaceAll('\n', '\r\n');
+    return withNumber(text, ['Config', 'Vehicles', 'Skyhopper', 'attachOffsets', 2], '0.30');
+}
+
+async function newVehicle(page, work, screenshots) {
+    const original = authorsFile();
+    const path = join(work, 'authors', 'vehicleconfig.json');
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, original);
+    await loadConfig(page, path);
+    // Missing sound files are named by the file to add, apart from the file's own problems.
+    const folder = join(work, 'authors', 'sounds');
+    execFileSync('python3', [join(root, 'scripts', 'make-sounds.py'), folder]);
+    await freshLoad(page, () => page.setInputFiles('#soundFiles', [join(folder, 'vintageidle.wav')]));
+    const problems = await text(page, 'problems');
+    check(problems.includes('add vintagestart.wav to the sound folder') && problems.includes('add vintagestop.wav to the sound folder') &&
+        !problems.includes('/input/') && !problems.includes('has problems'),
+        `missing sound files are named by the file to add to the sound folder, not as the file's problems (${problems.replaceAll('\n', ' | ')})`);
+
+    // "New vehicle…": a name already taken is asked again; a new one with quotes and an accent
+    // is written and spawns at once, its body chosen for placing.
+    const name = 'Café "Kite" 2';
+    await page.click('#new');
+    await page.fill('#newVehicleName', 'Skyhopper');
+    await page.selectOption('#newVehicleType', 'heli');
+    await page.click('#newVehicleMake');
+    const taken = await page.locator('#newVehicleProblem').innerText();
+    check(await page.locator('#newVehicle').evaluate((d) => d.open) && taken.includes('already') &&
+        await page.evaluate(() => window.playground.configText) === original, `a name the file has is asked again (${taken})`);
+    await page.fill('#newVehicleName', name);
+    await edit(page, () => page.press('#newVehicleName', 'Enter'));
+    await page.waitForFunction((n) => window.playground.drivenName === n &&
+        window.playground.answer?.world.entities.some((e) => e.role === 'driver'), name, { timeout: 30000 });
+    await waitFrames(page, 20);
+    const world = await answer(page);
+    const roles = world.world.entities.map((e) => e.role);
+    check(roles.includes('rotor') && roles.includes('base') && await page.evaluate(() => window.playground.keyTableKind) === 'heli',
+        `the new helicopter spawns at once, rotors and all, and the key table is a helicopter's (${[...new Set(roles)].join(', ')})`);
+    const partKey = await page.locator('#partKey').innerText().catch(() => '');
+    check(partKey.includes('attachOffsets') && partKey.includes(name) && await page.inputValue('#part-z') === '0.3' &&
+        await page.inputValue('#part-x') === '0.0' && await page.evaluate(() => window.playground.transform.object !== undefined && window.playground.transform.object !== null),
+        `its body is chosen for placing, with its handle, its numbers shown as the file writes them (${partKey}: x ${await page.inputValue('#part-x').catch(() => '?')})`);
+    if (screenshots) {
+        // The picture of the workshop: the view clear of the lines above and of the menu.
+        await page.click('#problemsClose');
+        if ((await hudTexts(page)).includes('ADDON VEHICLES')) await press(page, 'F7');
+        await page.selectOption('#cameraMode', 'orbit');
+        await waitFrames(page, 10);
+        await page.screenshot({ path: join(screenshots, 'playground-new-vehicle.png') });
+        await page.selectOption('#cameraMode', 'follow');
+    }
+    const written = await page.evaluate(() => window.playground.configText);
+
+    // It flies: Shift lifts it.
+    const start = await followed(page);
+    await page.keyboard.down('ShiftLeft');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 1500, { timeout: 30000 });
+    const up = await followed(page);
+    await page.keyboard.up('ShiftLeft');
+    check(up.position[2] - start.position[2] > 2, `Shift lifts the new helicopter (${(up.position[2] - start.position[2]).toFixed(1)} m in 1.5 s)`);
+
+    // Numbers as typed: "-1.10" is written and shown so; what JSON cannot hold puts the field back.
+    await typeNumber(page, 'x', '-1.10');
+    const typed = await page.evaluate(() => window.playground.configText);
+    const bodyPath = ['Config', 'Vehicles', name, 'attachOffsets', 0];
+    check(typed === withNumber(written, bodyPath, '-1.10') && await page.inputValue('#part-x') === '-1.10',
+        `"-1.10" typed is written as typed, the only change, and shown as typed (${await page.inputValue('#part-x')})`);
+    for (const bad of ['1.', '.5', '1e', '']) {
+        const count = await page.evaluate(() => window.playground.edits.count);
+        await page.click('#part-x', { clickCount: 3 });
+        await page.keyboard.press('Control+A');
+        if (bad) await page.keyboard.type(bad);
+        else await page.keyboard.press('Delete');
+        await page.keyboard.press('Enter');
+        await waitFrames(page, 3);
+        check(await page.evaluate(() => window.playground.configText) === typed && await page.evaluate(() => window.playground.edits.count) === count &&
+            await page.inputValue('#part-x') === '-1.10', `"${bad}" typed is no number of the file: nothing written, the field put back`);
+    }
+
+    // Save: the file as it was, with the new entry at the end of "Vehicles" in its own layout.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const saved = readFileSync(await download.path(), 'utf8');
+    const diff = difference(original, saved);
+    let parsed = null;
+    try { parsed = JSON.parse(saved); } catch { /* said below */ }
+    const vehicles = parsed?.Config?.Vehicles ?? {};
+    const entry = vehicles[name];
+    const schema = JSON.parse(readFileSync(join(root, 'schema', 'vehicleconfig.schema.json'), 'utf8'));
+    const required = schema.$defs.vehicle.allOf.find((r) => r.if.properties.type.const === 'heli').then.required;
+    const lines = diff.now.split('\r\n');
+    check(diff.was === '' && diff.now.startsWith(',\r\n\t\t\t') && Object.keys(vehicles).at(-1) === name && entry?.type === 'heli' &&
+        required.every((k) => k in entry) && !/[^\r]\n/.test(diff.now) && lines.slice(1).every((l) => /^\t+\S/.test(l)),
+        `Save keeps every byte of the file and adds the new entry last, well-formed, every required key (${required.length}), with tabs and CRLF like the rest (${JSON.stringify(diff.now.slice(0, 60))}…)`);
+    const node = jsonc.findNodeAtLocation(jsonc.parseTree(saved), bodyPath);
+    check(node && saved.slice(node.offset, node.offset + node.length) === '-1.10' && saved.includes('0.30'),
+        `the saved bytes hold "-1.10" as typed, and the file's own "0.30" (${node ? saved.slice(node.offset, node.offset + node.length) : 'none'})`);
+
+    // Undo takes the number back, then the vehicle away.
+    await edit(page, () => page.click('#undo'));
+    check(await page.evaluate(() => window.playground.configText) === written, 'undo takes the typed number back');
+    await edit(page, () => page.click('#undo'));
+    const after = await answer(page);
+    check(await page.evaluate(() => window.playground.configText) === original && !after.world.entities.some((e) => e.role === 'rotor'),
+        'undo takes the new vehicle away: the text as loaded, no helicopter in the world');
+
+    // Other layouts: four spaces and LF with the keys in an order of the author's own (the new
+    // entry follows the last one's), and a "Vehicles" with nothing in it yet.
+    const example = JSON.parse(readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8'));
+    const car = example.Config.Vehicles['Steam Roadster'];
+    const reversed = Object.fromEntries(Object.entries(car).reverse());
+    const layouts = [
+        { what: 'four spaces, LF, keys last to first', type: 'car',
+            text: JSON.stringify({ Config: { AltHandling: false, Vehicles: { Roadster: reversed } } }, null, 4),
+            step: '    ', depth: 3, lastKey: 'type' },
+        { what: 'an empty "Vehicles", two spaces', type: 'jet',
+            text: '{\n  "Config": {\n    "AltHandling": false,\n    "Vehicles": {}\n  }\n}\n', step: '  ', depth: 3, lastKey: null },
+    ];
+    for (const layout of layouts) {
+        const file = join(work, 'authors', `layout-${layouts.indexOf(layout)}.json`);
+        writeFileSync(file, layout.text);
+        await loadConfig(page, file);
+        await page.click('#new');
+        await page.fill('#newVehicleName', 'Fresh One');
+        await page.selectOption('#newVehicleType', layout.type);
+        await edit(page, () => page.click('#newVehicleMake'));
+        const now = await page.evaluate(() => window.playground.configText);
+        let made = null;
+        try { made = JSON.parse(now).Config.Vehicles['Fresh One']; } catch { /* said below */ }
+        const keyLine = now.split('\n').find((l) => l.includes('"Fresh One"')) ?? '';
+        const typeLine = now.split('\n').find((l) => l.includes('"type": "' + layout.type + '"')) ?? '';
+        const keys = made ? Object.keys(made) : [];
+        const kept = difference(layout.text, now).was === '';
+        check(made?.type === layout.type && kept && !now.includes('\r') && keyLine === `${layout.step.repeat(layout.depth)}"Fresh One": {` &&
+            typeLine.startsWith(layout.step.repeat(layout.depth + 1) + '"') && (layout.lastKey === null || keys.at(-1) === layout.lastKey),
+            `${layout.what}: the new entry is laid out the same (${JSON.stringify(keyLine)}, keys ${keys.slice(0, 2).join(', ')}…${keys.at(-1)})`);
+    }
+}
+
 // ---- the port against the native build ------------------------------------------------------
 function compareWorlds(ours, theirs) {
     let worst = { position: 0, angle: 0, at: '' };
@@ -1099,6 +1245,7 @@ async function main() {
         enter: () => enterAndLeave(page),
         fibers: () => fiberStacks(page),
         parity: () => parity(page, options),
+        newvehicle: () => newVehicle(page, work, options.screenshots),
     };
     try {
         await page.goto(pageUrl);

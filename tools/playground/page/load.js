@@ -225,10 +225,26 @@ function checkConfig(m) {
     const shownAs = workspace.shownAs;
     const result = JSON.parse(m.ccall('playground_check', 'string', ['string', 'string', 'string'],
         [CONFIG_PATH, workspace.soundFiles.length ? SOUND_FOLDER : '', shownAs]));
-    const lines = result.findings.map((f) => `${shownAs}${f.line ? `:${f.line}` : ''}: ${f.severity === 'warning' ? 'warning: ' : ''}${f.message}`);
+    // A sound file the folder lacks is no fault of the configuration: it has its own lines.
+    const ofFile = result.findings.filter((f) => f.code !== 'sound-file');
+    const lines = ofFile.map((f) => `${shownAs}${f.line ? `:${f.line}` : ''}: ${f.severity === 'warning' ? 'warning: ' : ''}${f.message}`);
     // The checker names the file where the module keeps it; the author knows it by its name.
     if (result.status === 2) lines.unshift(result.unreadable.replaceAll(CONFIG_PATH, shownAs));
-    showProblems(result.status === 0 ? `${shownAs}: warnings` : `${shownAs} has problems (the plug-in goes on without what it cannot read):`, lines);
+    const sounds = result.findings.filter((f) => f.code === 'sound-file').map(soundLine);
+    showProblems(ofFile.some((f) => f.severity === 'error') || result.status === 2
+        ? `${shownAs} has problems (the plug-in goes on without what it cannot read):` : `${shownAs}: warnings`, lines, sounds);
+}
+
+// The checker's line on a clip ('sound type "x": /input/sounds/xstop.wav: no such file') in
+// the author's terms: the file to add to the sound folder they picked from, by its own name.
+export function soundLine(finding) {
+    const found = /^sound type ("[^"]*"): (.*?): (.*)$/.exec(finding.message);
+    if (!found) return finding.message.replaceAll(`${SOUND_FOLDER}/`, '');
+    const [, type, path, problem] = found;
+    const file = path.slice(path.lastIndexOf('/') + 1);
+    return problem === 'no such file'
+        ? `add ${file} to the sound folder (sound type ${type} plays it)`
+        : `${file} in the sound folder (sound type ${type}): ${problem}`;
 }
 
 let current = null;  // the load the page shows and drives; null before the first

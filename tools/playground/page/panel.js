@@ -14,10 +14,12 @@ export function clearLog() {
     logLines.length = 0;
 }
 
-export function showProblems(title, lines) {
+// The lines under their title; sound lines (the files the sound folder lacks) apart from them,
+// under a title of their own.
+export function showProblems(title, lines, soundLines = []) {
     const box = $('problems');
     box.replaceChildren();
-    if (lines.length === 0) {
+    if (lines.length === 0 && soundLines.length === 0) {
         box.classList.remove('shown');
         return;
     }
@@ -32,12 +34,20 @@ export function showProblems(title, lines) {
     close.textContent = '\u00d7';
     close.addEventListener('click', () => box.classList.remove('shown'));
     heading.prepend(close);
-    box.append(heading);
-    for (const line of lines) {
+    const section = (lineList, className) => lineList.map((line) => {
         const div = document.createElement('div');
-        div.className = 'finding';
+        div.className = className;
         div.textContent = line;
-        box.append(div);
+        return div;
+    });
+    if (lines.length) box.append(heading, ...section(lines, 'finding'));
+    if (soundLines.length) {
+        const soundHeading = document.createElement('div');
+        soundHeading.className = 'title';
+        soundHeading.id = 'soundsTitle';
+        soundHeading.textContent = 'The sound folder:';
+        if (!lines.length) soundHeading.prepend(close);
+        box.append(soundHeading, ...section(soundLines, 'finding sound'));
     }
     box.classList.add('shown');
 }

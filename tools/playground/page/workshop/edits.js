@@ -1,10 +1,10 @@
 // Edits: a number written into the author's text where it stands, tried at once in a fresh load
 // with the same vehicle spawned again; undo and redo of the text.
-import { applyEdits, modify } from 'jsonc-parser';
 import { $ } from '../dom.js';
 import { currentLoad, start } from '../load.js';
 import { log, showProblems } from '../panel.js';
 import { workspace } from '../workspace.js';
+import { writeNumbers } from './numbers.js';
 import { deselect, showPart } from './selection.js';
 
 export const edits = { count: 0, lastMs: 0, busy: false, lastTurn: null };
@@ -17,28 +17,39 @@ export function updateEditButtons() {
 }
 
 export async function applyEdit(changes, how) {
-    let text = workspace.text;
+    let text;
     try {
-        for (const { path, value } of changes) text = applyEdits(text, modify(text, path, value, {}));
+        text = writeNumbers(workspace.text, changes);
     } catch (error) {
         showProblems('The number could not be written', [error.message]);
         return;
     }
     history.done.push({ before: workspace.text, after: text });
     history.undone.length = 0;
-    log(`playground: ${how} ${changes.map((c) => `${c.path.slice(3).map((p) => (typeof p === 'number' ? `[${p}]` : `.${p}`)).join('').slice(1)} = ${c.value}`).join(', ')}`);
+    log(`playground: ${how} ${changes.map((c) => `${c.path.slice(3).map((p) => (typeof p === 'number' ? `[${p}]` : `.${p}`)).join('').slice(1)} = ${c.spelling ?? c.value}`).join(', ')}`);
     await useText(text);
+}
+
+// An edit of more than numbers (a vehicle added), with the vehicle to stand after it; Undo
+// stands again the vehicle driven before it.
+export async function applyTextEdit(text, what, respawnName) {
+    const drivenBefore = currentLoad()?.drivenName ?? null;
+    history.done.push({ before: workspace.text, after: text, drivenBefore, drivenAfter: respawnName });
+    history.undone.length = 0;
+    log(`playground: ${what}`);
+    await useText(text, respawnName);
 }
 
 // One load at a time: an edit made while the last one still loads waits its turn.
 let loading = Promise.resolve();
-export function useText(text) {
+// Without a name given, the vehicle driven stands again.
+export function useText(text, respawnName = undefined) {
     workspace.text = text;
     updateEditButtons();
     loading = loading.then(async () => {
         const t0 = performance.now();
         edits.busy = true;
-        await start(currentLoad()?.drivenName ?? null);
+        await start(respawnName !== undefined ? respawnName : currentLoad()?.drivenName ?? null);
         edits.busy = false;
         edits.count += 1;
         edits.lastMs = performance.now() - t0;
@@ -59,12 +70,12 @@ export async function undo() {
     const step = history.done.pop();
     if (!step) return;
     history.undone.push(step);
-    await useText(step.before);
+    await useText(step.before, step.drivenBefore);
 }
 
 export async function redo() {
     const step = history.undone.pop();
     if (!step) return;
     history.done.push(step);
-    await useText(step.after);
+    await useText(step.after, step.drivenAfter);
 }

@@ -7,6 +7,7 @@ import { showProblems } from '../panel.js';
 import { view } from '../scene.js';
 import { exampleConfig, workspace } from '../workspace.js';
 import { redo, undo, useFreshText } from './edits.js';
+import { askNewVehicle } from './new-vehicle.js';
 import { save } from './save.js';
 
 async function readPickedConfig() {
@@ -67,6 +68,7 @@ export function listenToFiles() {
     if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
     $('shallows').addEventListener('click', () => currentLoad()?.toShallows());
     $('save').addEventListener('click', save);
+    $('new').addEventListener('click', askNewVehicle);
     $('undo').addEventListener('click', undo);
     $('redo').addEventListener('click', redo);
     $('example').addEventListener('click', async () => {

@@ -7,6 +7,7 @@ import { currentLoad } from '../load.js';
 import { view } from '../scene.js';
 import { workspace } from '../workspace.js';
 import { applyEdit, edits } from './edits.js';
+import { spellings, typedNumber } from './numbers.js';
 
 // The keys that may place a part of each role; the element nearest the part's offset on what
 // it rides on is the one (a wheel's height is the suspension's, so only nearest).
@@ -41,6 +42,8 @@ function element(vehicle, key, index) {
     } else if (value && typeof value === 'object') {
         for (const name of FIELDS) if (typeof value[name] === 'number') fields.push({ name, value: value[name], path: [...path, name] });
     }
+    // Each number shown as the file spells it ("1.50", "-0.0"), not as the value prints.
+    spellings(workspace.text, fields.map((f) => f.path)).forEach((s, i) => { fields[i].spelling = s ?? String(fields[i].value); });
     return fields.length ? { vehicle, key, index, fields, get(name) { return fields.find((f) => f.name === name)?.value; } } : null;
 }
 const elementName = (e) => `${e.key}${e.index !== null ? `[${e.index}]` : ''}`;
@@ -134,17 +137,22 @@ export function showPart(note = null) {
         const label = document.createElement('label');
         label.textContent = `${field.name} `;
         const input = document.createElement('input');
-        input.type = 'number';
-        input.step = field.name.startsWith('r') ? '1' : '0.01';
+        // A text field: a number field would hand over its own reading of what was typed
+        // ("1." as "1"), never the author's spelling.
+        input.type = 'text';
+        input.inputMode = 'decimal';
+        input.spellcheck = false;
         input.id = `part-${field.name}`;
-        input.value = String(field.value);
+        input.value = field.spelling;
         input.addEventListener('change', () => {
-            const value = Number(input.value);
-            if (input.value.trim() === '' || !Number.isFinite(value)) {
-                input.value = String(field.value);
+            // What JSON cannot hold ("1.", ".5", "1e") puts the file's number back; a new
+            // spelling of the same value ("1.50" for "1.5") is the author's to choose.
+            const typed = typedNumber(input.value);
+            if (!typed) {
+                input.value = field.spelling;
                 return;
             }
-            if (value !== field.value) applyEdit([{ path: field.path, value }], 'typed');
+            if (typed.text !== field.spelling) applyEdit([{ path: field.path, value: typed.value, spelling: typed.text }], 'typed');
         });
         label.append(input);
         row.append(label);
