@@ -827,6 +827,13 @@ async function boat(page, screenshots) {
 // of that kind); then the table as the world has it, on foot, after a spawn the game refused,
 // in and out of a car, and for a helicopter let go, which falls as its row says.
 async function keyTables(page) {
+    // The legend stays folded over the view's corner until asked, so it hides no part to click.
+    const folded = await page.evaluate(() => document.getElementById('legend').getBoundingClientRect().height);
+    await page.click('#legend summary');
+    const legend = await page.evaluate(() => document.getElementById('legend').innerText);
+    check(folded < 40 && /white arrow/.test(legend) && /ghosted shapes/.test(legend) && /thin lines/.test(legend),
+        `the legend, folded (${folded.toFixed(0)} px) until opened, says what the arrow, the ghosted shapes and the lines are`);
+    await page.click('#legend summary');
     const tables = await page.evaluate(() => Object.fromEntries(['foot', 'game', 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
         window.playground.writeKeyTable(kind);
         return [kind, Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
