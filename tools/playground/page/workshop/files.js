@@ -2,7 +2,7 @@
 // files and meshes, Save, Undo, Redo, Example and the camera's list.
 import { $ } from '../dom.js';
 import { start, meshesChanged } from '../load.js';
-import { readMeshes } from '../meshes.js';
+import { chooseMeshScale, readMeshes } from '../meshes.js';
 import { showProblems } from '../panel.js';
 import { view } from '../scene.js';
 import { exampleConfig, workspace } from '../workspace.js';
@@ -65,6 +65,13 @@ export function listenToFiles() {
         });
     }
     if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
+    // A scale offered in the Models list for a mesh written in other units.
+    $('models').addEventListener('click', (event) => {
+        const button = event.target.closest('button[data-scale]');
+        if (!button) return;
+        chooseMeshScale(button.dataset.file, Number(button.dataset.scale));
+        view.remake();
+    });
     $('save').addEventListener('click', save);
     $('undo').addEventListener('click', undo);
     $('redo').addEventListener('click', redo);
