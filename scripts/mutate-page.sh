@@ -9,8 +9,8 @@
 #                                              the page's session)
 # A run over the whole page would take each of its hundreds of mutants through a browser test
 # of minutes, so the run mutates the page's input, key table and saving code alone, piece by
-# piece, each found by its name: `keys` the key table's words per kind (whatKeyDoes), `pad` the
-# pad's buttons (PAD_BUTTONS), `mark` the save mark (updateEditButtons), `save` Save's download
+# piece, each found by its name: `keys` the key table's words per kind (whatKeyDoes) and the
+# table chosen by where the world seats the player (seatKind), `pad` the pad's buttons (PAD_BUTTONS), `mark` the save mark (updateEditButtons), `save` Save's download
 # (from the link made to the end of save), `turn` the handle's turn (the turning branch of
 # dragChanges). MUTATE_PAGE_PIECES chooses some (all five by default) and MUTATE_PAGE_PARTS the
 # parts of the browser test played per mutant (by default those that read the pieces).
@@ -52,7 +52,7 @@ range() {
 mutate=()
 for piece in ${MUTATE_PAGE_PIECES:-keys pad mark save turn}; do
     case $piece in
-        keys) mutate+=("$(range keys-table.js '^export const whatKeyDoes' ';$')") ;;
+        keys) mutate+=("$(range keys-table.js '^export function whatKeyDoes' '^\}')" "$(range keys-table.js '^export function seatKind' '^\}')") ;;
         pad) mutate+=("$(range input.js '^const PAD_BUTTONS' '^\];')") ;;
         mark) mutate+=("$(range workshop/edits.js '^export function updateEditButtons' '^\}')") ;;
         save) mutate+=("$(range workshop/save.js 'const link = document.createElement' '^\}')") ;;

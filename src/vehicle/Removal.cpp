@@ -44,7 +44,8 @@ void RemoveVehicle(VehicleManager&) {
     CallNative<Native::SET_VEHICLE_ENGINE_ON>(going.vehicle, 0, 1);
     CallNative<Native::WARP_PED_OUT_OF_VEHICLE>(PlayerPed());
     // One frame for the vehicle routine to see the engine off and the player out (it stops
-    // the engine sound and shows the player) before anything goes.
+    // the engine sound and shows the player) before anything goes: the driver figure stands in
+    // for the player until they are shown, even when the vehicle routine runs first in a frame.
     StepWait(1);
     // The smoke ends with its markers. Its effects are forgotten with the record, never
     // stopped later: by then the game may have given their handles to effects of its own.

@@ -1,10 +1,13 @@
 // Spawning: a hidden base game vehicle, which the game drives and simulates, carries the
 // visible body prop and the type's parts, beside the player. What a type is made of and when
 // the player is seated is its kind's row (vehicle/VehicleKinds.cpp).
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "content/Settings.h"
 #include "menu/MenuController.h"
+#include "runtime/Log.h"
 #include "runtime/Routines.h"
 #include "runtime/Wrappers.h"
 #include "vehicle/Assembly.h"
@@ -83,8 +86,10 @@ void SeatPlayer() {
     }
 }
 
-void RefuseBoatOnLand() {
+// The notification fades; the log keeps the reason for a player who looked away.
+void RefuseBoatOnLand(const std::string& name) {
     ShowHelpText(kBoatOnLandText);
+    LogLine(std::cout, "\"" + name + "\": a boat is built only with the player in water");
     DeleteIfOurs(ActiveVehicle, ActiveVehicle.bodyObject);
 }
 
@@ -134,7 +139,7 @@ void BuildVehicle(const std::string& name) {
     const VehicleKindRow& kind = KindRow(v.kind);
     if (kind.base != BaseVehicle::None) {
         if (kind.needsWater && !PlayerInWater()) {
-            RefuseBoatOnLand();
+            RefuseBoatOnLand(name);
         } else {
             BuildOnBase(name, kind, bodyOffset, bodyRotation);
         }

@@ -59,6 +59,7 @@ Session::Session(Options options) : options_(std::move(options)) {
         options_.windowWidth < 0 ? options_.screenWidth : options_.windowWidth;
     world.screen.windowHeight = options_.screenHeight;
     world.tick = options_.startTick;
+    world.water = options_.water;
     AddKnownModels(world);
     AddGameTextureDictionaries(world.streaming);
     for (const std::string& name : options_.ownModels) {

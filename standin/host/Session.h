@@ -56,6 +56,8 @@ struct Options {
     // Runs the due routines last registered first. The game's order among script threads is
     // its own: a plug-in must work whichever of its routines runs first in a frame.
     bool routinesLastFirst = false;
+    // The water the world starts with (none by default; a session's `water` sets it later).
+    Water water;
 };
 
 class Session {

@@ -110,6 +110,23 @@ std::string WorldLogLine(const World& world, const nlohmann::json* config) {
     } else {
         line.Raw("null");
     }
+    // Only for a water with a shore: a point on the line, and the way out over the water.
+    if (world.water.present && world.water.bounded) {
+        const Shore& shore = world.water.shore;
+        line.Key(',', "shore");
+        line.Key('{', "at");
+        line.Raw("[");
+        line.Number(shore.x);
+        line.Raw(",");
+        line.Number(shore.y);
+        line.Raw("]");
+        line.Key(',', "toward");
+        line.Raw("[");
+        line.Number(shore.towardX);
+        line.Raw(",");
+        line.Number(shore.towardY);
+        line.Raw("]}");
+    }
     const auto roles = EntityRoles(world, config);
     line.Key(',', "entities");
     line.Raw("[");

@@ -15,9 +15,9 @@ class Session;
 struct World;
 
 // One JSON line for the world log: the frame, its tick, the controls held, the gameplay
-// camera, the ground and water heights, and every entity that exists, with its role
-// (script/Roles.h, by `config`), model, position, rotation, velocity, visibility and
-// attachment.
+// camera, the ground and water heights (and the water's shore, when it has one), and every entity
+// that exists, with its role (script/Roles.h, by `config`), model, position, rotation, velocity,
+// visibility and attachment.
 std::string WorldLogLine(const World& world, const nlohmann::json* config = nullptr);
 
 // From now on, writes the session's world log to `path`: a WorldLogLine after every frame,

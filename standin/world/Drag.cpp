@@ -7,11 +7,11 @@
 
 namespace standin {
 
-Medium MediumAt(float z, const Ground& ground, const Water& water) {
-    if (z > FloorHeight(ground, water)) {
+Medium MediumAt(const Vec3& at, const Ground& ground, const Water& water) {
+    if (at.z > FloorHeight(ground, water, at.x, at.y)) {
         return Medium::Air;
     }
-    return water.present && water.height > ground.height ? Medium::Water : Medium::Ground;
+    return WaterCovers(ground, water, at.x, at.y) ? Medium::Water : Medium::Ground;
 }
 
 namespace {

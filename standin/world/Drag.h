@@ -61,7 +61,7 @@ enum class Medium { Air, Ground, Water };
 
 // On the floor (at or below it) it is on the ground, or afloat where there is water above
 // the ground; above the floor it is in the air.
-Medium MediumAt(float z, const Ground& ground, const Water& water);
+Medium MediumAt(const Vec3& at, const Ground& ground, const Water& water);
 
 // The deceleration, m/s², of a vehicle moving horizontally at `speed` m/s in `medium` (for
 // the air, at `speed` in any direction).

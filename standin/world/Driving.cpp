@@ -22,7 +22,9 @@ void SteerDrivenVehicles(World& world, double seconds) {
     }
     GameEntity* vehicle = world.entities.Find(player->inVehicle);
     if (vehicle == nullptr || vehicle->kind != EntityKind::Vehicle || vehicle->attachedTo != 0 ||
-        vehicle->position.z > FloorHeight(world.ground, world.water) + kOnFloor) {
+        vehicle->position.z >
+            FloorHeight(world.ground, world.water, vehicle->position.x, vehicle->position.y) +
+                kOnFloor) {
         return;
     }
     static const std::uint32_t left = HashOfName("INPUT_MOVE_LEFT_ONLY");

@@ -85,8 +85,12 @@ LineHit TraceLine(const Entities& entities, const Ground& ground, const Water& w
         }
     };
     consider(CrossPlane(a, b, ground.height), 0);
-    if (water.present && water.height > ground.height) {
-        consider(CrossPlane(a, b, water.height), 0);
+    // The surface only where it lies, beyond the shore of a bounded water.
+    if (const auto t = CrossPlane(a, b, water.height)) {
+        const glm::dvec3 at = a + (b - a) * *t;
+        if (WaterCovers(ground, water, at.x, at.y)) {
+            consider(t, 0);
+        }
     }
     for (const auto& [handle, entity] : entities.all) {
         if (!entity.exists || (ignored != 0 && RidesOn(entities, entity, ignored))) {

@@ -4,7 +4,8 @@
 // The world's shapes are kept simple on purpose, enough for shots to land where a player
 // would expect them:
 // - the ground and the water are the level planes of world/Motion.h (water only where it
-//   lies above the ground);
+//   lies above the ground, and beyond its shore when it has one; the step at the shore has
+//   no face of its own: a line meets the water only through its surface);
 // - every existing entity is a sphere around its world position, of one radius per kind
 //   (BoundRadius): a ped 0.5 m, a vehicle 2.5 m, an object 0.5 m.
 // The entity the caller asks to ignore is skipped, and so is everything attached to it

@@ -66,8 +66,19 @@ void SetForwardSpeed(const Entities& entities, GameEntity& entity, float speed) 
     }
 }
 
-float FloorHeight(const Ground& ground, const Water& water) {
-    return water.present && water.height > ground.height ? water.height : ground.height;
+bool WaterCovers(const Ground& ground, const Water& water, double x, double y) {
+    if (!water.present || water.height <= ground.height) {
+        return false;
+    }
+    if (!water.bounded) {
+        return true;
+    }
+    const Shore& shore = water.shore;
+    return (x - shore.x) * shore.towardX + (y - shore.y) * shore.towardY >= 0.0;
+}
+
+float FloorHeight(const Ground& ground, const Water& water, double x, double y) {
+    return WaterCovers(ground, water, x, y) ? water.height : ground.height;
 }
 
 float HeightAboveGround(const Entities& entities, const GameEntity& entity, const Ground& ground) {
@@ -76,28 +87,28 @@ float HeightAboveGround(const Entities& entities, const GameEntity& entity, cons
 
 bool InWater(const Entities& entities, const GameEntity& entity, const Ground& ground,
              const Water& water) {
-    return water.present && water.height > ground.height &&
-           entities.WorldPosition(entity).z <= water.height;
+    const Vec3 at = entities.WorldPosition(entity);
+    return WaterCovers(ground, water, at.x, at.y) && at.z <= water.height;
 }
 
 void StepMotion(Entities& entities, const Ground& ground, const Water& water, double seconds) {
-    const double floor = FloorHeight(ground, water);
     for (auto& [handle, entity] : entities.all) {
         if (!entity.exists || !Free(entities, entity)) {
             entity.pendingAcceleration = Vec3{};
             continue;
         }
         if (entity.kind == EntityKind::Vehicle) {
-            SlowVehicle(entity, MediumAt(entity.position.z, ground, water), seconds);
+            SlowVehicle(entity, MediumAt(entity.position, ground, water), seconds);
         }
         glm::dvec3 position = ToGlm(entity.position);
         glm::dvec3 velocity = ToGlm(entity.velocity);
         glm::dvec3 acceleration = ToGlm(entity.pendingAcceleration);
-        if (position.z > floor) {
+        if (position.z > FloorHeight(ground, water, position.x, position.y)) {
             acceleration.z -= kGravity;
         }
         velocity += acceleration * seconds;
         position += velocity * seconds;
+        const double floor = FloorHeight(ground, water, position.x, position.y);
         if (position.z < floor) {
             position.z = floor;
             if (velocity.z < 0.0) {

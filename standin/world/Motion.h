@@ -4,14 +4,16 @@
 //
 // Each frame, for every free entity (one that exists and is not attached), in handle order,
 // with dt the frame step in seconds:
-//   1. it is supported when it stands on the floor: its z at or below the floor's height,
-//      the floor being the water surface where there is water above the ground, else the
-//      ground; a vehicle is slowed by the ground, the water or the air (world/Drag.h);
+//   1. it is supported when it stands on the floor: its z at or below the floor's height
+//      where it stands, the floor being the water surface where there is water above the
+//      ground, else the ground; a vehicle is slowed by the ground, the water or the air
+//      (world/Drag.h);
 //   2. velocity += (the continuous forces' acceleration + gravity unless supported) * dt;
 //   3. position += velocity * dt (semi-implicit Euler);
-//   4. an entity that ends below the floor is put on it, and a downward velocity is zeroed:
-//      nothing sinks into the ground, and the water holds up whatever comes down on it (the
-//      stand-in has no densities: boats float, and so does everything else);
+//   4. an entity that ends below the floor where it ends is put on it, and a downward
+//      velocity is zeroed: nothing sinks into the ground, and the water holds up whatever
+//      comes down on it (the stand-in has no densities: boats float, and so does everything
+//      else, a car driven past the shore included: it is lifted onto the surface);
 //   5. the continuous forces are used up.
 // Attached entities are never stepped: they ride on their parents (Transform.h). Rotations do
 // not change by themselves (there is no spin).
@@ -30,10 +32,23 @@ struct Ground {
     float height = 0.0f;
 };
 
-// The water: a level plane everywhere, or none. It only counts where it is above the ground.
+// A straight shore: the line through (x, y) across the direction (towardX, towardY), a unit
+// vector in the x-y plane that points from the land out over the water.
+struct Shore {
+    float x = 0.0f;
+    float y = 0.0f;
+    float towardX = 0.0f;
+    float towardY = 1.0f;
+};
+
+// The water: a level plane everywhere, or beyond a shore only (the line itself included), or
+// none. It only counts where it is above the ground; the bed under it is the ground's level
+// plane, so the shore is a step from the dry ground up to the surface.
 struct Water {
     bool present = false;
     float height = 0.0f;
+    bool bounded = false;  // true: only beyond the shore
+    Shore shore;
 };
 
 // Downward acceleration of free entities, m/s².
@@ -68,14 +83,17 @@ void SetVelocity(const Entities& entities, GameEntity& entity, const Vec3& veloc
 // Velocity along the entity's forward vector, the speed given (SET_VEHICLE_FORWARD_SPEED).
 void SetForwardSpeed(const Entities& entities, GameEntity& entity, float speed);
 
-// The height of the floor things rest on: the water surface where there is water above the
-// ground, else the ground.
-float FloorHeight(const Ground& ground, const Water& water);
+// Whether there is water above the ground at the point (x, y): everywhere for an unbounded
+// water, beyond its shore for a bounded one.
+bool WaterCovers(const Ground& ground, const Water& water, double x, double y);
+// The height of the floor things rest on at the point (x, y): the water surface where there is
+// water above the ground, else the ground.
+float FloorHeight(const Ground& ground, const Water& water, double x, double y);
 // The entity's height above the ground: its world z less the ground's height (negative
 // below it; water does not count).
 float HeightAboveGround(const Entities& entities, const GameEntity& entity, const Ground& ground);
-// In water: there is water above the ground, and the entity's world z is at or below the
-// surface (a boat or a swimmer resting on the surface is in water).
+// In water: there is water above the ground where the entity stands, and its world z is at or
+// below the surface (a boat or a swimmer resting on the surface is in water).
 bool InWater(const Entities& entities, const GameEntity& entity, const Ground& ground,
              const Water& water);
 

@@ -255,4 +255,27 @@ void World::EndFrame() {
     camera.distance = UpdateCameraDistance(camera);
 }
 
+bool ToTheShallows(World& world) {
+    GameEntity* player = world.entities.Find(world.entities.playerPed);
+    if (player == nullptr || !world.water.present) {
+        return false;
+    }
+    if (!world.water.bounded) {
+        return InWater(world.entities, *player, world.ground, world.water);
+    }
+    const Shore& shore = world.water.shore;
+    const Vec3 from = world.entities.WorldPosition(*player);
+    const double out = (from.x - shore.x) * shore.towardX + (from.y - shore.y) * shore.towardY;
+    const double step = kShallows - out;
+    const Vec3 at{static_cast<float>(from.x + step * shore.towardX),
+                  static_cast<float>(from.y + step * shore.towardY),
+                  FloorHeight(world.ground, world.water, from.x + step * shore.towardX,
+                              from.y + step * shore.towardY)};
+    SetDownOnFoot(world.entities, *player, at);
+    // Heading 0 faces +y; the game turns headings anticlockwise.
+    player->rotation.z =
+        static_cast<float>(glm::degrees(std::atan2(-shore.towardX, shore.towardY)));
+    return true;
+}
+
 }  // namespace standin

@@ -123,6 +123,13 @@ float UpdateCameraDistance(Camera& camera);
 // vehicle the player sits in), looking along the camera's heading.
 Vec3 CameraPosition(const World& world);
 
+// Where the player wades in: on foot, on the water's surface, kShallows metres out past the
+// shore from the point of the shore nearest them, facing out over the water; false, and
+// nothing moved, when there is no water or no player. An unbounded water leaves them where
+// they are and answers whether they are in it. What a page does to try a boat.
+constexpr double kShallows = 6.0;
+bool ToTheShallows(World& world);
+
 // The animation dictionaries and particle assets the stand-in's game has (its models are the
 // game's list and the author's own, world/Streaming.h).
 void AddKnownModels(World& world);

@@ -329,6 +329,68 @@ TEST_F(GroundDriving, ABoatOnTheWaterIsPushedForward) {
     EXPECT_NEAR(ForwardSpeed(), expected, 1e-4f);
 }
 
+// The page's world: land about the spawn point, and water beyond a shore 12 m behind it,
+// to the south.
+class AtTheShore : public DriveSession {
+protected:
+    void SetUp() override {
+        standin::Options options;
+        options.water = standin::Water{true, 0.5f, true, standin::Shore{0.0f, -12.0f, 0.0f, -1.0f}};
+        Start(options);
+    }
+    GameEntity& Player() { return World().entities.all.at(World().entities.playerPed); }
+    Vec3 BasePosition() { return World().entities.WorldPosition(*Base()); }
+};
+
+// On the land a boat is refused with the notification and one line in the log, and nothing
+// is left standing; taken to the shallows, the player gets it, afloat, and it goes on W.
+TEST_F(AtTheShore, ABoatIsRefusedOnLandAndLaunchedFromTheShallows) {
+    ::testing::internal::CaptureStdout();
+    SpawnFromMenu(kBoatRow, "Harbour Launch");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Vehicle selected: Harbour Launch\n"
+              "\"Harbour Launch\": a boat is built only with the player in water\n");
+    EXPECT_EQ(PluginEntities(), 0u);
+    EXPECT_EQ(World().hud.objectivesShown,
+              std::vector<std::string>{"You must be in ~COLOR_BLUE~water~s~ to spawn this"});
+
+    ASSERT_TRUE(standin::ToTheShallows(World()));
+    Frames(1);
+    SpawnFromMenu(kBoatRow, "Harbour Launch");
+    PressF7();
+    Frames(60);
+    ASSERT_NE(Base(), nullptr);
+    EXPECT_EQ(Player().inVehicle, Base()->handle);
+    const Vec3 launched = BasePosition();
+    EXPECT_LT(launched.y, -12.0f) << "past the shore";
+    EXPECT_NEAR(launched.z, 0.5f, 1e-4f) << "afloat";
+    Hold(kMoveUp);
+    Frames(120);
+    EXPECT_LT(BasePosition().y, launched.y - 10.0f) << "out to sea, the way it faces";
+    EXPECT_NEAR(BasePosition().x, launched.x, 1e-3f);
+    EXPECT_NEAR(BasePosition().z, 0.5f, 1e-4f) << "still afloat";
+}
+
+// A car driven past the shore, as the stand-in's README says: lifted onto the surface, it
+// floats on under its throttle, and let go it comes to rest there, slowed as a hull is.
+TEST_F(AtTheShore, ACarDrivenIntoTheWaterFloatsOnAndComesToRestAfloat) {
+    Player().rotation.z = 180.0f;  // facing the water
+    Spawn(kCarRow, "Steam Roadster");
+    ASSERT_NEAR(BasePosition().z, 0.0f, 1e-4f);
+    Hold(kMoveUp);
+    FramesUntil([&] { return BasePosition().y < -14.0f; }, 600, "past the shore");
+    EXPECT_NEAR(BasePosition().z, 0.5f, 1e-4f) << "lifted onto the surface";
+    const float speed = ForwardSpeed();
+    Frames(1);
+    const standin::Medium water = standin::Medium::Water;
+    EXPECT_GT(ForwardSpeed(), speed - Loss(speed, water)) << "its throttle still pushes";
+    Hold(kMoveUp, false);
+    Frames(1);
+    FramesUntil([&] { return Speed() == 0.0f; }, 3000, "rest");
+    EXPECT_NEAR(BasePosition().z, 0.5f, 1e-4f) << "at rest afloat";
+    EXPECT_EQ(MediumAt(BasePosition(), World().ground, World().water), water);
+}
+
 // A mistake in the entry of a ground vehicle: one line naming the file, the vehicle and the
 // key; the step that reads it skips its frames; the rest of the plug-in goes on and the
 // vehicle can still be deleted.

@@ -153,10 +153,19 @@ TEST_F(Spawning, ASpawnAbandonedBeforeItsBaseIsClearedByTheNext) {
     EXPECT_TRUE(PluginEntities().empty()) << Describe(PluginEntities());
 }
 
-TEST_F(Spawning, BoatOnLandShowsTheHelpTextOnceAndLeavesNothing) {
+TEST_F(Spawning, BoatOnLandShowsTheHelpTextOnceLogsOneLineAndLeavesNothing) {
     ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     SpawnFromMenu(kBoat, "Harbour Launch");
+    const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a refusal, not a mistake";
+    EXPECT_NE(out.find("\"Harbour Launch\": a boat is built only with the player in water\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(ReadFile(session->GameFolder() + "/AddonVehicles.log")
+                  .find("a boat is built only with the player in water"),
+              std::string::npos)
+        << "the player's log file keeps it";
     EXPECT_EQ(session->world().hud.objectivesShown,
               std::vector<std::string>{"You must be in ~COLOR_BLUE~water~s~ to spawn this"});
     EXPECT_TRUE(PluginEntities().empty()) << Describe(PluginEntities());

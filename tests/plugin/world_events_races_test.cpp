@@ -1,6 +1,10 @@
 // The player acts while something is under way: a spawn, a removal, the engine's start clip, a
 // warp. Whatever the order, one vehicle stands afterwards (or none), whole, and nothing of the
 // old one is left, heard or pending.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "WorldEventSession.h"
 
 namespace test {
@@ -166,6 +170,57 @@ TEST_P(DeleteAndWarp, InTheSameFrameLeaveNothingPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RoutineOrder, DeleteAndWarp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "VehicleRoutineFirst"
+                                                           : "MenuRoutineFirst");
+                         });
+
+// Delete Vehicle with the player seated, whichever routine runs first in a frame: in every
+// frame someone is seen where the player is, the player or the driver figure standing in for
+// them, and the player stands beside where the vehicle was. The removal lets the vehicle
+// routine have the frame between taking the player out and taking the vehicle apart: that
+// frame shows the player again before the figure goes, or the player would blink out for a
+// frame when the vehicle routine runs first.
+class DeleteSeated : public EventSession, public ::testing::WithParamInterface<bool> {
+protected:
+    const Vehicle& TheVehicle() const override { return kCar; }
+    bool RoutinesLastFirst() const override { return GetParam(); }
+    bool FigureSeen() {
+        const auto ours = Ours();
+        return std::any_of(ours.begin(), ours.end(), [](const GameEntity* e) {
+            return e->kind == EntityKind::Ped && e->visible;
+        });
+    }
+};
+
+TEST_P(DeleteSeated, ThePlayerIsSeenInEveryFrame) {
+    SpawnFromMenu(kCar.row, kCar.name, 600);
+    PressF7();
+    Frames(kSecond);
+    const GameEntity* base = OurVehicleThePlayerSitsIn();
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(FigureSeen() && !Player().visible) << "the figure drives in view";
+    const standin::Vec3 was = base->position;
+    PressF7();
+    MoveTo("Delete Vehicle");
+    session->TapControl(kAccept);
+    std::string unseen;
+    for (int frame = 0; frame < kSecond; ++frame) {
+        Frames(1);
+        if (!Player().visible && !FigureSeen()) {
+            unseen += " " + std::to_string(frame);
+        }
+    }
+    EXPECT_EQ(unseen, "") << "frames after the choice with neither the player nor the figure seen";
+    EXPECT_TRUE(Ours().empty()) << Ours().size() << " entities of ours left";
+    EXPECT_EQ(Player().inVehicle, 0);
+    const standin::Vec3 at = Player().position;
+    EXPECT_LT(std::hypot(at.x - was.x, at.y - was.y), 3.0f)
+        << "the player is not beside the vehicle";
+    EXPECT_EQ(Stale(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RoutineOrder, DeleteSeated, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "VehicleRoutineFirst"
                                                            : "MenuRoutineFirst");

@@ -96,6 +96,12 @@ TEST(ScriptLanguage, BadLinesAreNamed) {
                   "normal)"},
              Case{"unload now\n", "line 1: \"unload\" takes 0 word(s), found 1"},
              Case{"water deep\n", "line 1: \"deep\" is neither a height nor none"},
+             Case{"water 1 2\n", "line 1: water takes HEIGHT, none, or HEIGHT beyond X Y DX DY"},
+             Case{"water 1 beside 0 0 0 1\n",
+                  "line 1: water takes HEIGHT, none, or HEIGHT beyond X Y DX DY"},
+             Case{"water 1 beyond 0 north 0 1\n", "line 1: \"north\" is not a number"},
+             Case{"water 1 beyond 5 5 0 0\n",
+                  "line 1: the shore's direction DX DY is 0 0: it points nowhere"},
          }) {
         std::string error;
         EXPECT_FALSE(standin::ParseScript(c.script, error)) << c.script;
@@ -476,6 +482,7 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
     EXPECT_EQ(line["camera"]["rotation"], nlohmann::json::array({-3.0, 0.0, 90.0}));
     EXPECT_EQ(line["ground"], 0.0);
     EXPECT_EQ(line["water"], 1.5);
+    EXPECT_FALSE(line.contains("shore")) << "water everywhere has no shore";
 
     // Without the configuration the base and the driver are still told by their places;
     // the parts are only parts.
@@ -487,6 +494,16 @@ TEST(WorldLog, NamesRolesControlsCameraAndPlanes) {
     const std::map<std::string, int> unnamed = {{"base", 1},   {"part", 11},  {"driver", 1},
                                                 {"player", 1}, {"barrel", 1}, {"team", 4}};
     EXPECT_EQ(roles, unnamed);
+
+    // A shore: a point of its line and the unit direction out over the water; `water` with a
+    // height alone takes it away again.
+    PlayMore("water 2 beyond 0 10 -3 4\nframes 1\n", p);
+    const auto shore = nlohmann::json::parse(standin::WorldLogLine(p.session->world()));
+    EXPECT_EQ(shore["water"], 2.0);
+    EXPECT_EQ(shore["shore"], nlohmann::json::parse(R"({"at":[0,10],"toward":[-0.6,0.8]})"));
+    PlayMore("water 2\nframes 1\n", p);
+    EXPECT_FALSE(
+        nlohmann::json::parse(standin::WorldLogLine(p.session->world())).contains("shore"));
 }
 
 // The voices' timelines are what the Windows and Linux runs of the engine sound are compared

@@ -410,6 +410,74 @@ TEST_F(World, HeightAboveGroundAndWater) {
     EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(crate));
 }
 
+// A shore: the water lies beyond the line (y >= 30 here) and nowhere else. Whatever asks for
+// the floor, the medium, a line's hit or whether something is in water asks where it is.
+TEST_F(World, TheWaterLiesOnlyBeyondItsShore) {
+    world().water = standin::Water{true, 1.0f, true, standin::Shore{0.0f, 30.0f, 0.0f, 1.0f}};
+    const Entity player = world().entities.playerPed;
+    const Entity dry = Make(EntityKind::Object, {0, 29.5f, 5});
+    const Entity wet = Make(EntityKind::Object, {0, 30.0f, 5});  // the line itself is water
+    ASSERT_TRUE(session->RunFrames(120));
+    EXPECT_EQ(Coords(player).z, 0.0f) << "the player stands on dry ground";
+    EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(player));
+    EXPECT_EQ(Coords(dry).z, 0.0f);
+    EXPECT_FALSE(CallNative<Native::IS_ENTITY_IN_WATER>(dry));
+    EXPECT_EQ(Coords(wet).z, 1.0f);
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_IN_WATER>(wet));
+
+    // Straight down: the surface beyond the shore, the ground this side of it; a line that
+    // crosses the surface's height over dry ground goes on to the ground under the water.
+    struct Down {
+        const char* what;
+        Vec3 from, to, at;
+    };
+    for (const Down& c : {
+             Down{"over the water", {4, 40, 10}, {4, 40, -10}, {4, 40, 1}},
+             Down{"over the land", {4, 20, 10}, {4, 20, -10}, {4, 20, 0}},
+             Down{"slanting past the shore", {4, 28, 2}, {4, 32, -2}, {4, 30, 0}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Vector3 from, to;
+        from.x = c.from.x, from.y = c.from.y, from.z = c.from.z;
+        to.x = c.to.x, to.y = c.to.y, to.z = c.to.z;
+        std::int32_t hit = 0, entity = 0;
+        Vector3 at, normal;
+        CallNative<Native::GET_SHAPE_TEST_RESULT>(StartLineTest(from, to, 0), &hit, &at, &normal,
+                                                  &entity);
+        EXPECT_EQ(hit, 1);
+        EXPECT_VEC3_NEAR(at, c.at.x, c.at.y, c.at.z, 1e-4f);
+    }
+
+    // A car driven across the shore is lifted onto the surface there and floats on, slowed by
+    // the water's hold, not the ground's.
+    const Entity car = Make(EntityKind::Vehicle, {10, 25, 0});  // facing north, out to sea
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 10.0f);
+    ASSERT_TRUE(session->RunFrames(1));
+    const float onLand = 10.0f - CallNative<Native::GET_ENTITY_SPEED>(car);
+    EXPECT_EQ(Coords(car).z, 0.0f);
+    ASSERT_TRUE(session->RunFrames(40));
+    ASSERT_GT(Coords(car).y, 30.5f);
+    EXPECT_EQ(Coords(car).z, 1.0f);
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_IN_WATER>(car));
+    CallNative<Native::SET_VEHICLE_FORWARD_SPEED>(car, 10.0f);
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_GT(10.0f - CallNative<Native::GET_ENTITY_SPEED>(car), 1.5f * onLand)
+        << "afloat it loses more than on the ground";
+
+    // The player taken to the shallows: on the surface, past the shore, facing the water.
+    ASSERT_TRUE(standin::ToTheShallows(world()));
+    ASSERT_TRUE(session->RunFrames(1));
+    EXPECT_VEC3_NEAR(Coords(player), 0.0f, 30.0f + standin::kShallows, 1.0f, 1e-4f);
+    EXPECT_TRUE(CallNative<Native::IS_ENTITY_IN_WATER>(player));
+    EXPECT_NEAR(Rotation(player).z, 0.0f, kClose);
+    world().water.shore = standin::Shore{-5.0f, 0.0f, -1.0f, 0.0f};  // water west of x = -5
+    ASSERT_TRUE(standin::ToTheShallows(world()));
+    EXPECT_VEC3_NEAR(Coords(player), -5.0f - standin::kShallows, 36.0f, 1.0f, 1e-4f);
+    EXPECT_NEAR(Rotation(player).z, 90.0f, kClose) << "heading 90 faces west";
+    world().water.present = false;
+    EXPECT_FALSE(standin::ToTheShallows(world()));
+}
+
 TEST_F(World, TheSpeedIsTheLengthOfTheVelocity) {
     const Entity crate = Make(EntityKind::Object, {0, 0, 100}, {0, 0, 90});
     CallNative<Native::SET_ENTITY_VELOCITY>(crate, 3.0f, 4.0f, 12.0f);

@@ -37,6 +37,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMixRate = 44100;
+// The page's sea: its surface's height and where its shore crosses the y axis, metres.
+constexpr float kSeaLevel = 0.5f;
+constexpr float kShoreY = -12.0f;
 
 struct Playground {
     std::unique_ptr<standin::Session> session;
@@ -86,6 +89,11 @@ std::string FrameAnswer() {
     rest["screen"] = {world.screen.width, world.screen.height};
     rest["failures"] = playground.session->Failures();
     rest["loaded"] = playground.session->Loaded();
+    // The vehicle the player sits in (0: on foot or on a mount), for the page's table of
+    // what the keys do: the world's word, not the menu's last choice, which a refused spawn
+    // leaves behind.
+    const standin::GameEntity* player = world.entities.Find(world.entities.playerPed);
+    rest["seat"] = player != nullptr && player->exists ? player->inVehicle : 0;
     // The world line is JSON already: spliced in, not parsed again, as it is most of a frame's
     // answer.
     std::string out = rest.dump();
@@ -148,6 +156,17 @@ const char* FlightName(Flight flight) {
     return "none";
 }
 
+// The page's own world: a shore behind the spawn point, so the land, where cars start and
+// drive off ahead (+y), stays dry, and a boat has water a few steps away. A session played
+// by the page keeps the world its script sets out, as the simulator's does.
+standin::Options WithShore(standin::Options options) {
+    options.water.present = true;
+    options.water.height = kSeaLevel;
+    options.water.bounded = true;
+    options.water.shore = standin::Shore{0.0f, kShoreY, 0.0f, -1.0f};
+    return options;
+}
+
 // A fiber that notes the stack pointer it starts on, then goes back to the host for good.
 struct StackProbe {
     void* fiber = nullptr;
@@ -172,8 +191,8 @@ extern "C" {
 // module: the plug-in cannot start afresh in the module it ran in (web/SessionWeb.cpp).
 EMSCRIPTEN_KEEPALIVE void playground_start(int width, int height, const char* configPath,
                                            const char* soundFolder) {
-    playground.session =
-        std::make_unique<standin::Session>(SessionOptions(width, height, configPath, soundFolder));
+    playground.session = std::make_unique<standin::Session>(
+        WithShore(SessionOptions(width, height, configPath, soundFolder)));
     playground.config = ReadJsonFile(configPath);
     playground.mixer =
         std::make_unique<standin::VoiceMixer>(playground.session->world().tick, kMixRate);
@@ -204,6 +223,12 @@ EMSCRIPTEN_KEEPALIVE void playground_keyboard(int keyboardAndMouse) {
     if (playground.session) {
         playground.session->world().input.usingKeyboardAndMouse = keyboardAndMouse != 0;
     }
+}
+
+// Takes the player to the shallows past the shore, on foot, facing the water, where a boat
+// can be built; answers 1 when they are there.
+EMSCRIPTEN_KEEPALIVE int playground_to_shallows() {
+    return playground.session && standin::ToTheShallows(playground.session->world()) ? 1 : 0;
 }
 
 // Runs one frame; the answer (playground_result) is the frame as JSON, and what the voices

@@ -42,7 +42,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'keys', 'pad', 'enter', 'fibers', 'parity', 'meshes'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'meshes'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -762,22 +762,172 @@ async function helicopterLift(page) {
     check(up.position[2] - start.position[2] > 2, `${code} lifts the helicopter, as the table says (${(up.position[2] - start.position[2]).toFixed(1)} m in 1.5 s)`);
 }
 
+// The share of the 3D view's pixels in the water's blue, read from a screenshot of the view
+// as the player sees it.
+async function waterShare(page) {
+    const png = (await page.locator('#view canvas').screenshot()).toString('base64');
+    return page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let blue = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i + 2] > d[i] + 40 && d[i + 2] > d[i + 1] + 10) ++blue;
+        return blue / (d.length / 4);
+    }, png);
+}
+
+// The example's boat: refused on the land with a line in the log; taken to the shallows by the
+// page's control, the player gets it from the menu, afloat on the drawn water, and W moves it.
+async function boat(page, screenshots) {
+    await loadExample(page);
+    const BOAT_ROW = 7;
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    for (let i = 0; i < BOAT_ROW; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitFrames(page, 10);
+    const log = await text(page, 'log');
+    check(log.includes('"Harbour Launch": a boat is built only with the player in water'),
+        'on the land the boat is refused with one line in the page\'s log');
+    check(!(await followed(page)), 'and nothing of it stands');
+    await press(page, 'F7');
+    await page.click('#shallows');
+    await waitFrames(page, 3);
+    const world = (await answer(page)).world;
+    const player = world.entities.find((e) => e.role === 'player');
+    check(world.water !== null && world.shore && Math.abs(player.position[2] - world.water) < 1e-3,
+        `"to the shallows" puts the player on the water (at ${player.position.map((v) => v.toFixed(1)).join(', ')}; the surface at ${world.water})`);
+    await spawnFromMenu(page, BOAT_ROW);
+    await waitFrames(page, 30);
+    const start = await followed(page);
+    check(start && start.model && Math.abs(start.position[2] - world.water) < 1e-3, `the boat stands afloat (${start ? start.position[2] : 'none'})`);
+    if (!start) return;
+    await page.keyboard.down('KeyW');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 30000 });
+    const moving = await followed(page);
+    await page.keyboard.up('KeyW');
+    const travelled = Math.hypot(moving.position[0] - start.position[0], moving.position[1] - start.position[1]);
+    check(travelled > 3 && Math.abs(moving.position[2] - world.water) < 1e-3,
+        `two seconds of W move the boat on the water (${travelled.toFixed(1)} m, at ${moving.position[2]})`);
+    const share = await waterShare(page);
+    check(share > 0.2, `the boat is drawn on water (${(share * 100).toFixed(0)} % of the view is water)`);
+    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-boat.png') });
+}
+
 // What the key table says for the kinds whose keys do something of their own: the kind's own
 // words before the general ones, for each kind (the table as the page writes it for a vehicle
-// of that kind).
+// of that kind); then the table as the world has it, on foot, after a spawn the game refused,
+// in and out of a car, and for a helicopter let go, which falls as its row says.
 async function keyTables(page) {
-    const tables = await page.evaluate(() => Object.fromEntries([null, 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
+    const tables = await page.evaluate(() => Object.fromEntries(['foot', 'game', 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
         window.playground.writeKeyTable(kind);
-        return [kind ?? 'none', Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
+        return [kind, Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
             .map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent]))];
     })));
     const ctrl = (kind) => tables[kind].ControlLeft;
     check(ctrl('ground').startsWith('fires the weapons') && ctrl('osprey').startsWith('switches between hovering and forward flight') &&
         ctrl('cargobob').startsWith('opens or closes the rear door') && tables.boat.AltLeft.includes('a boat runs either way'),
         `each kind's own words in the key table: Ctrl on a car "${ctrl('ground')}", an osprey "${ctrl('osprey')}", a cargobob "${ctrl('cargobob')}"; Alt on a boat "${tables.boat.AltLeft}"`);
-    // A key with nothing to do says so, rather than leaving its cell empty.
-    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.none.KeyW === '(in a vehicle only)',
-        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W with no vehicle "${tables.none.KeyW}"`);
+    // A key with nothing to do says so, rather than leaving its cell empty; on foot and in a
+    // game vehicle the add-on vehicles' words (the engine, the weapons) are not offered.
+    check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.foot.KeyW === '(in a vehicle only)' && tables.foot.AltLeft === '(in a vehicle only)' &&
+        tables.game.AltLeft.startsWith('(the game\'s own') && tables.foot.ControlLeft === '(in a vehicle only)',
+        `a key with nothing to do says so: Z on a car "${tables.ground.KeyZ}", W and Alt on foot "${tables.foot.KeyW}", "${tables.foot.AltLeft}", Alt in a game vehicle "${tables.game.AltLeft}"`);
+    check(tables.foot.KeyF.includes('warp key') && tables.foot.F7 === 'opens and closes the menu' && tables.foot.KeyV.startsWith('the game\'s own camera'),
+        `on foot the table says what F, F7 and V do there: F "${tables.foot.KeyF}", V "${tables.foot.KeyV}"`);
+
+    const shown = () => page.evaluate(() => ({
+        kind: window.playground.keyTableKind, title: document.getElementById('keysFor').textContent,
+        rows: Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1).map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent])),
+    }));
+    // A fresh load: the player on foot.
+    await loadExample(page);
+    await waitFrames(page, 3);
+    let table = await shown();
+    check(table.kind === 'foot' && table.title === '(on foot)' && table.rows.KeyF.includes('warp key'), `with no vehicle the table is the one on foot (${table.title}; F: ${table.rows.KeyF})`);
+
+    // In the car, out of it by F (the game's exit), and in again by the warp key.
+    await spawnFromMenu(page, 0);
+    await waitFrames(page, 3);
+    const inCar = await shown();
+    await press(page, 'KeyF', 30);
+    await waitFrames(page, 60);
+    const beside = await shown();
+    await press(page, 'KeyF', 30);
+    await waitFrames(page, 10);
+    const back = await shown();
+    check(inCar.title === '(a car or bike)' && beside.kind === 'foot' && back.kind === 'ground',
+        `the table follows the player out of the car and in again (${inCar.title}, then ${beside.title}, then ${back.title})`);
+
+    // A spawn the game refuses (a boat on land): the car went first and nothing took its
+    // place, so the player is on foot, whatever the menu chose.
+    await press(page, 'F7');
+    await press(page, 'Enter');
+    for (let i = 0; i < 7; ++i) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitFrames(page, 60);
+    await press(page, 'F7');
+    const world = await answer(page);
+    table = await shown();
+    const log = await text(page, 'log');
+    check(log.includes('Vehicle selected: Harbour Launch') && !world.world.entities.some((e) => e.role === 'base') && table.kind === 'foot' && table.title === '(on foot)',
+        `after a spawn the game refused, the table is the one on foot, not the chosen boat's (${table.title}; a base stands: ${world.world.entities.some((e) => e.role === 'base')})`);
+
+    await helicopterLetGo(page, shown);
+}
+
+// The helicopter let go: the lift dies away and nothing holds it up, so it falls, faster and
+// faster, as its row says; while it moves faster than the 20 mph its rows give, W tips nothing,
+// and on the ground, slow again, it does.
+async function helicopterLetGo(page, shown) {
+    await loadExample(page);
+    await spawnFromMenu(page, 4);
+    await waitFrames(page, 30);
+    const table = await shown();
+    check(table.kind === 'heli' && /falls/.test(table.rows.ShiftLeft) && /20 mph/.test(table.rows.KeyW) && /does nothing until it slows/.test(table.rows.KeyW),
+        `a helicopter's Shift row says it falls once let go ("${table.rows.ShiftLeft}"), W's that it tips only under 20 mph ("${table.rows.KeyW}")`);
+    const start = await followed(page);
+    await page.keyboard.down('ShiftLeft');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, start.tick + 2000, { timeout: 60000 });
+    await page.keyboard.up('ShiftLeft');
+    await page.keyboard.down('KeyW');
+    // Each frame's height above the ground, speed and pitch, until it stands on the ground.
+    const fall = await page.evaluate(async () => {
+        const out = [];
+        let last = -1;
+        for (let polls = 0; polls < 20000; ++polls) {
+            await new Promise((r) => requestAnimationFrame(r));
+            const a = window.playground.answer;
+            if (!a || a.world.frame === last) continue;
+            last = a.world.frame;
+            const base = a.world.entities.find((e) => e.role === 'base');
+            out.push({ height: base.position[2] - a.world.ground, speed: Math.hypot(...base.velocity), vz: base.velocity[2], pitch: base.rotation[0] });
+            if (out.length > 30 && out[out.length - 1].height < 0.05) break;
+        }
+        return out;
+    });
+    await waitFrames(page, 30);
+    const landed = await followed(page);
+    await page.keyboard.up('KeyW');
+    const top = fall.reduce((best, f, i) => (f.height > fall[best].height ? i : best), 0);
+    const down = fall.slice(top).filter((f) => f.height > 0.05);
+    const third = Math.max(1, Math.floor(down.length / 3));
+    const early = down.slice(0, third), late = down.slice(-third);
+    const mean = (xs) => xs.reduce((a, f) => a - f.vz, 0) / xs.length;
+    const impact = down.length ? -down[down.length - 1].vz : 0;
+    check(fall[top].height > 15 && down.length > 30 && down.every((f, i) => i === 0 || f.height <= down[i - 1].height + 1e-3) && mean(late) > mean(early) + 5 && impact > 15,
+        `let go at ${fall[top].height.toFixed(1)} m, the helicopter falls faster and faster (down at ${mean(early).toFixed(1)} m/s early on, ${mean(late).toFixed(1)} m/s late, ${impact.toFixed(1)} m/s at the ground)`);
+    const fast = down.filter((f) => f.speed * 2.236936 > 20.5);
+    check(fast.length > 10 && fast.every((f) => Math.abs(f.pitch - fast[0].pitch) < 1e-3) && Math.abs(landed.rotation[0] - fall[fall.length - 1].pitch) > 1,
+        `W held all the way: the nose stays as it was while faster than 20 mph (${fast.length} frames, pitch ${fast.length ? fast[0].pitch.toFixed(2) : '-'}), and tips once slow on the ground (to ${landed.rotation[0].toFixed(2)})`);
 }
 
 // A pad, stubbed as the browser would give it: the menu's combination opens the menu, the
@@ -1058,6 +1208,7 @@ async function main() {
         workshop: () => workshop(page, work, options.screenshots),
         own: () => ownModels(page, work, options.screenshots),
         lift: () => helicopterLift(page),
+        boat: () => boat(page, options.screenshots),
         keys: () => keyTables(page),
         pad: () => gamepad(page),
         enter: () => enterAndLeave(page),

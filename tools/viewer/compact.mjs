@@ -25,7 +25,9 @@ export function interner() {
 
 // One parsed world-log line (what addon-sim --world writes per frame) in the compact form:
 // f frame, t tick, c controls held, k the game camera (position, rotation), g ground height,
-// w water height or null, e entities, x explosions. Throws on a line without a frame number
+// w water height or null, s the water's shore or null (a point of its line and the unit
+// direction out over the water: [x, y, dx, dy]; null: water everywhere), e entities,
+// x explosions. Throws on a line without a frame number
 // or an entity list; the caller knows where the line came from.
 export function compactFrame(worldLine, id) {
     const f = worldLine;
@@ -40,6 +42,7 @@ export function compactFrame(worldLine, id) {
         k: [...cam.position.map(mm), ...cam.rotation.map(centi)],
         g: typeof f.ground === 'number' ? mm(f.ground) : 0,
         w: typeof f.water === 'number' ? mm(f.water) : null,
+        s: f.shore && typeof f.water === 'number' ? [...f.shore.at.map(mm), ...f.shore.toward] : null,
         e: f.entities.map((e) => {
             const item = [
                 e.handle,

@@ -200,9 +200,50 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         return g;
     }
     const grids = [grid(120, 1, 0x3c4a3c, 0.6), grid(2000, 10, 0x223322, 0.75)];
-    const water = new THREE.Mesh(new THREE.PlaneGeometry(6000, 6000),
-        new THREE.MeshLambertMaterial({ color: 0x2a6fb0, transparent: true, opacity: 0.45, depthWrite: false }));
-    scene.add(water);
+    // The water: everywhere, or beyond a shore. The sea group stands on the surface with its
+    // local +y pointing out over the water; with a shore its plane's near edge lies on the
+    // shore's line, and a bank (the step from the ground up to the surface) and a waterline
+    // show where the land ends.
+    const SEA = 6000;
+    const sea = new THREE.Group();
+    // Drawn after the grids, which it tints: the bed's grid shows faintly through the water.
+    const water = new THREE.Mesh(new THREE.PlaneGeometry(SEA, SEA),
+        new THREE.MeshLambertMaterial({ color: 0x2a6fb0, transparent: true, opacity: 0.75, depthWrite: false }));
+    water.renderOrder = 1;
+    const bank = new THREE.Mesh(new THREE.PlaneGeometry(SEA, 1),
+        new THREE.MeshLambertMaterial({ color: 0x8a7a58, side: THREE.DoubleSide }));
+    bank.rotation.x = Math.PI / 2;
+    // In short pieces, as the grid's lines are.
+    const shorePoints = [];
+    for (let a = -1000; a < 1000; a += 10) shorePoints.push(a, 0, 0.01, a + 10, 0, 0.01);
+    const waterlineGeometry = new THREE.BufferGeometry();
+    waterlineGeometry.setAttribute('position', new THREE.Float32BufferAttribute(shorePoints, 3));
+    const waterline = new THREE.LineSegments(waterlineGeometry, new THREE.LineBasicMaterial({ color: 0xe8f0f8 }));
+    sea.add(water, bank, waterline);
+    scene.add(sea);
+    // Places the sea for a frame's water height w (null: none), shore s (null: everywhere) and
+    // ground height g, about the point c the view is centred on.
+    function placeSea(w, s, g, c) {
+        sea.visible = w !== null;
+        if (w === null) return;
+        const shore = s || null;
+        bank.visible = waterline.visible = shore !== null;
+        if (!shore) {
+            sea.rotation.z = 0;
+            sea.position.set(c.x, c.y, w);
+            water.position.y = 0;
+            return;
+        }
+        const [x, y, dx, dy] = shore;
+        // Along the line, the point nearest c, so the drawn stretch of shore is about the view.
+        const along = (c.x - x) * -dy + (c.y - y) * dx;
+        sea.position.set(x - dy * along, y + dx * along, w);
+        sea.rotation.z = Math.atan2(dy, dx) - Math.PI / 2;
+        water.position.y = SEA / 2;
+        const step = Math.max(w - g, 0.001);
+        bank.scale.y = step;
+        bank.position.z = -step / 2;
+    }
     const axes = new THREE.AxesHelper(5);
     axes.position.z = 0.01;
     scene.add(axes);
@@ -295,8 +336,6 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         linkGeometry.attributes.position.needsUpdate = true;
         // The planes.
         ground.position.z = f.g;
-        water.visible = f.w !== null;
-        if (f.w !== null) water.position.z = f.w;
         // The focus: the newest add-on vehicle, else the newest game vehicle, else the player (the
         // roles' focus ranks).
         let chosen = null;
@@ -311,8 +350,9 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
             const c = focus ? focus.position : new THREE.Vector3();
             g.position.set(Math.round(c.x / (g.userData.step * 10)) * g.userData.step * 10, Math.round(c.y / (g.userData.step * 10)) * g.userData.step * 10, f.g);
         }
-        ground.position.x = water.position.x = focus ? focus.position.x : 0;
-        ground.position.y = water.position.y = focus ? focus.position.y : 0;
+        ground.position.x = focus ? focus.position.x : 0;
+        ground.position.y = focus ? focus.position.y : 0;
+        placeSea(f.w, f.s, f.g, focus ? focus.position : new THREE.Vector3());
         gameCamera.position.set(f.k[0], f.k[1], f.k[2]);
         gameCamera.setDirection(new THREE.Vector3(0, 1, 0).applyEuler(cameraRotation(f)));
         return previous;

@@ -110,6 +110,14 @@ export class Load {
         }) ?? [];
     }
 
+    // The page's world has land about the spawn point and water past a shore behind it: this
+    // takes the player, on foot, into the shallows, where a boat can be built.
+    toShallows() {
+        this.guarded((m) => {
+            if (m._playground_to_shallows()) log('playground: the player waded into the shallows, where a boat can be built');
+        });
+    }
+
     // What the module answers of a type (its handling, flight, turret), or null.
     typeInfo(type) {
         if (!this.types) {
@@ -173,6 +181,8 @@ export class Load {
                 return;
             }
             const row = types[typeRow].vehicles.indexOf(name);
+            // A boat is built only with the player in water.
+            if (types[typeRow].needsWater) this.toShallows();
             const tap = (control) => {
                 this.setControl(control, true);
                 frame();

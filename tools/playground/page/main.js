@@ -15,7 +15,7 @@ import { compactFrame } from '../../viewer/compact.mjs';
 import { $ } from './dom.js';
 import { drawHud } from './hud.js';
 import { listenToKeys, readPad } from './input.js';
-import { markHeld, tableKindOf, writeKeyTable } from './keys-table.js';
+import { markHeld, seatKind, writeKeyTable } from './keys-table.js';
 import { currentLoad, start } from './load.js';
 import { intern, keepPace, strings, view } from './scene.js';
 import { makeTestInterface } from './test-interface.js';
@@ -42,8 +42,7 @@ function writeState(load) {
         $('vehicle').textContent = 'none';
         $('speed').textContent = $('height').textContent = '\u2013';
     }
-    const entry = focus ? workspace.entry(load.drivenName) : null;
-    writeKeyTable(entry ? tableKindOf(load.typeInfo(entry.type)) : null);
+    writeKeyTable(seatKind(load, workspace));
     markHeld(line.controls);
 }
 
@@ -78,7 +77,7 @@ function tick(time) {
 listenToKeys();
 listenToFiles();
 window.playground = makeTestInterface();
-writeKeyTable(null);
+writeKeyTable('foot');
 view.resize();
 await start();
 requestAnimationFrame(tick);

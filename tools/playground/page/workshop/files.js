@@ -1,7 +1,7 @@
 // The page's files and buttons: the configuration picked (and read again by Reload), the sound
 // files and meshes, Save, Undo, Redo, Example and the camera's list.
 import { $ } from '../dom.js';
-import { start, meshesChanged } from '../load.js';
+import { currentLoad, meshesChanged, start } from '../load.js';
 import { chooseMeshScale, readMeshes } from '../meshes.js';
 import { showProblems } from '../panel.js';
 import { view } from '../scene.js';
@@ -72,6 +72,7 @@ export function listenToFiles() {
         chooseMeshScale(button.dataset.file, Number(button.dataset.scale));
         view.remake();
     });
+    $('shallows').addEventListener('click', () => currentLoad()?.toShallows());
     $('save').addEventListener('click', save);
     $('undo').addEventListener('click', undo);
     $('redo').addEventListener('click', redo);
