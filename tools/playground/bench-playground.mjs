@@ -45,7 +45,13 @@ try {
     // Driving: the first car spawned, the throttle held; frames drawn a second, and the
     // module's share of each game frame.
     await page.click('#stage');
-    const step = async (key) => { await page.keyboard.press(key); await page.waitForTimeout(100); };
+    // Each key given the frames to act on, however slowly the machine runs them.
+    const step = async (key) => {
+        const from = await page.evaluate(() => window.playground.answer?.world.frame ?? 0);
+        await page.keyboard.press(key);
+        await page.waitForFunction((f) => (window.playground.answer?.world.frame ?? 0) >= f + 3, from);
+        await page.waitForTimeout(100);
+    };
     await step('F7'); await step('Enter'); await step('Enter'); await step('Enter');
     await page.waitForTimeout(1500);
     await step('F7');
@@ -53,15 +59,6 @@ try {
     // Time for the view to settle on the pixels it can afford.
     await page.waitForTimeout(6000);
     const drive = await driving(page);
-    await page.keyboard.up('KeyW');
-
-    // Driving again with the car's body drawn with an author's mesh of 200 000 triangles.
-    const body = heavyBody();
-    await page.setInputFiles('#meshFiles', { name: 'p_cart01x.glb', mimeType: 'model/gltf-binary', buffer: body.bytes });
-    await page.waitForFunction(() => window.playground.meshReports.some((r) => r.file === 'p_cart01x.glb' && r.ok));
-    await page.keyboard.down('KeyW');
-    await page.waitForTimeout(6000);
-    const heavyDrive = { ...await driving(page), triangles: body.triangles, vertices: body.vertices };
     await page.keyboard.up('KeyW');
 
     // Editing: a part clicked, numbers typed; from each typed number to the vehicle standing
@@ -89,6 +86,18 @@ try {
     }
     editMs.sort((a, b) => a - b);
     const edit = { runs: editMs.length, medianMs: editMs[Math.floor(editMs.length / 2)], worstMs: editMs[editMs.length - 1] };
+
+    // Driving again, the car's body drawn with an author's mesh of 200 000 triangles (last, so
+    // that the figures before are the plain page's).
+    await page.click('#stage');
+    await page.keyboard.press('Escape');
+    const body = heavyBody();
+    await page.setInputFiles('#meshFiles', { name: 'p_cart01x.glb', mimeType: 'model/gltf-binary', buffer: body.bytes });
+    await page.waitForFunction(() => window.playground.meshReports.some((r) => r.file === 'p_cart01x.glb' && r.ok));
+    await page.keyboard.down('KeyW');
+    await page.waitForTimeout(6000);
+    const heavyDrive = { ...await driving(page), triangles: body.triangles, vertices: body.vertices };
+    await page.keyboard.up('KeyW');
     console.log(JSON.stringify({ session: best, drive, heavyDrive, edit }));
 } finally {
     await browser.close();
