@@ -2,8 +2,9 @@
 // Measures the playground page in headless Chromium: the module's time per frame playing a
 // session script whole (the plug-in, the stand-in and the world log, as addon-sim does), and
 // the page's frame rate while a car is driven (module, 3D view and HUD together), and an edit's
-// time (a number typed into a part's field to the vehicle standing again). Prints one JSON
-// object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
+// time (a number typed into a part's field to the vehicle standing again), and last the frame
+// rate again with the car's body drawn with a 200 000-triangle mesh of the author's. Prints
+// one JSON object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
 //
 //     node tools/playground/bench-playground.mjs PAGE.html SCRIPT [RUNS]
 import { readFileSync } from 'node:fs';
