@@ -48,7 +48,8 @@ print(f"driving in the page: {drive['drawsPerSecond']:.1f} draws a second at "
       f"frames a second, the module {drive['moduleMsPerFrame']:.3f} ms a frame with its answer "
       f"({drive['speed']})")
 heavy = page["heavyDrive"]
-print(f"driving with a {heavy['triangles']:,}-triangle body mesh ({heavy['vertices']:,} vertices): "
+mesh = f"{heavy['triangles']:,}-triangle body mesh ({heavy['vertices']:,} vertices)".replace(",", " ")
+print(f"driving with a {mesh}: "
       f"{heavy['drawsPerSecond']:.1f} draws a second at {heavy['resolution']:.2f} of the view's "
       f"pixels, {heavy['gameFramesPerSecond']:.1f} game frames a second, the module "
       f"{heavy['moduleMsPerFrame']:.3f} ms a frame with its answer")
