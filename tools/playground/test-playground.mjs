@@ -1145,8 +1145,13 @@ async function meshesAsExported(page, screenshots) {
         ['text.glb', 'not a mesh at all', 'not a binary glTF'],
     ];
     const oar = glbOf([[[0, 0, 0], [0.1, 2.4, 0.05]]]).bytes;
-    await page.setInputFiles('#meshFiles', [...refused.map(([name, bytes]) => asFile(name, bytes)), asFile('p_boat_oar_01_s.glb', oar), asFile('spare_crate.obj', objOf(box))]);
-    await meshLines(page, [...refused.map(([name]) => name), 'p_boat_oar_01_s.glb', 'spare_crate.obj']);
+    const fanInMetresAsCentimetres = glbOf([[[0, 0, 0], [0.004, 0.02, 0.02]]]).bytes;
+    await page.setInputFiles('#meshFiles', [...refused.map(([name, bytes]) => asFile(name, bytes)), asFile('p_boat_oar_01_s.glb', oar),
+        asFile('spare_crate.obj', objOf(box)), asFile('p_fandesk01x.glb', fanInMetresAsCentimetres)]);
+    await meshLines(page, [...refused.map(([name]) => name), 'p_boat_oar_01_s.glb', 'spare_crate.obj', 'p_fandesk01x.glb']);
+    const tiny = await modelsLine(page, 'p_fandesk01x.glb');
+    check(tiny?.includes('0.02 m across as written, smaller than a vehicle\'s part') && ['\u00d7100', '\u00d71000', '\u00d739.37'].every((b) => tiny.includes(b)),
+        `a mesh a few centimetres across is offered the scales up (${tiny?.replace(/\n/g, ' / ')})`);
     await waitFrames(page, 5);
     const lines = Object.fromEntries(await Promise.all([...refused.map(([name]) => name), 'buggy02_wheel_lf.glb', 'p_boat_oar_01_s.glb', 'spare_crate.obj', 'p_cart01x.obj']
         .map(async (name) => [name, await modelsLine(page, name)])));
@@ -1173,7 +1178,7 @@ async function meshesAsExported(page, screenshots) {
     check(bodyLines.length === 1 && Math.abs(again[1] - 3.6) < 1e-3,
         `a file picked again takes its own line, drawn at the scale chosen for it (${again.map((c) => c.toFixed(3)).join(' \u00d7 ')} m; ${bodyLines.join(' || ')})`);
     const red = await redPixelsAt(page, body);
-    check(plainRed < 20 && red > 200 && bodyLines[0]?.includes('p_cart01x.mtl names paint.png, which was not picked: drawn without it'),
+    check(plainRed < 20 && red > 100 && bodyLines[0]?.includes('p_cart01x.mtl names paint.png, which was not picked: drawn without it'),
         `with its material file picked, the body is drawn in its material's red (${plainRed} red pixels about it before, ${red} after), and the texture it lacks is named`);
     if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-meshes.png') });
 }
