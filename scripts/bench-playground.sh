@@ -47,6 +47,12 @@ print(f"driving in the page: {drive['drawsPerSecond']:.1f} draws a second at "
       f"{drive['resolution']:.2f} of the view's pixels, {drive['gameFramesPerSecond']:.1f} game "
       f"frames a second, the module {drive['moduleMsPerFrame']:.3f} ms a frame with its answer "
       f"({drive['speed']})")
+heavy = page["heavyDrive"]
+mesh = f"{heavy['triangles']:,}-triangle body mesh ({heavy['vertices']:,} vertices)".replace(",", " ")
+print(f"driving with a {mesh}: "
+      f"{heavy['drawsPerSecond']:.1f} draws a second at {heavy['resolution']:.2f} of the view's "
+      f"pixels, {heavy['gameFramesPerSecond']:.1f} game frames a second, the module "
+      f"{heavy['moduleMsPerFrame']:.3f} ms a frame with its answer")
 edit = page["edit"]
 print(f"editing: a typed number to the vehicle standing again, median {edit['medianMs']:.0f} ms, "
       f"worst {edit['worstMs']:.0f} ms of {edit['runs']}")

@@ -2,8 +2,9 @@
 // Measures the playground page in headless Chromium: the module's time per frame playing a
 // session script whole (the plug-in, the stand-in and the world log, as addon-sim does), and
 // the page's frame rate while a car is driven (module, 3D view and HUD together), and an edit's
-// time (a number typed into a part's field to the vehicle standing again). Prints one JSON
-// object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
+// time (a number typed into a part's field to the vehicle standing again), and last the frame
+// rate again with the car's body drawn with a 200 000-triangle mesh of the author's. Prints
+// one JSON object. Not a test: scripts/bench-playground.sh puts it beside the native figure.
 //
 //     node tools/playground/bench-playground.mjs PAGE.html SCRIPT [RUNS]
 import { readFileSync } from 'node:fs';
@@ -45,27 +46,20 @@ try {
     // Driving: the first car spawned, the throttle held; frames drawn a second, and the
     // module's share of each game frame.
     await page.click('#stage');
-    const step = async (key) => { await page.keyboard.press(key); await page.waitForTimeout(100); };
+    // Each key given the frames to act on, however slowly the machine runs them.
+    const step = async (key) => {
+        const from = await page.evaluate(() => window.playground.answer?.world.frame ?? 0);
+        await page.keyboard.press(key);
+        await page.waitForFunction((f) => (window.playground.answer?.world.frame ?? 0) >= f + 3, from);
+        await page.waitForTimeout(100);
+    };
     await step('F7'); await step('Enter'); await step('Enter'); await step('Enter');
     await page.waitForTimeout(1500);
     await step('F7');
     await page.keyboard.down('KeyW');
     // Time for the view to settle on the pixels it can afford.
     await page.waitForTimeout(6000);
-    const drive = await page.evaluate(() => new Promise((done) => {
-        const t = window.playground.timing;
-        const from = { frames: t.frames, ms: t.moduleMs };
-        let draws = 0;
-        const start = performance.now();
-        const count = (now) => {
-            ++draws;
-            if (now - start < 5000) requestAnimationFrame(count);
-            else done({ drawsPerSecond: draws / ((now - start) / 1000), gameFramesPerSecond: (t.frames - from.frames) / ((now - start) / 1000),
-                moduleMsPerFrame: (t.moduleMs - from.ms) / (t.frames - from.frames), resolution: window.playground.pace.resolution,
-                speed: document.getElementById('speed').textContent });
-        };
-        requestAnimationFrame(count);
-    }));
+    const drive = await driving(page);
     await page.keyboard.up('KeyW');
 
     // Editing: a part clicked, numbers typed; from each typed number to the vehicle standing
@@ -93,7 +87,88 @@ try {
     }
     editMs.sort((a, b) => a - b);
     const edit = { runs: editMs.length, medianMs: editMs[Math.floor(editMs.length / 2)], worstMs: editMs[editMs.length - 1] };
-    console.log(JSON.stringify({ session: best, drive, edit }));
+
+    // Driving again, the car's body drawn with an author's mesh of 200 000 triangles (last, so
+    // that the figures before are the plain page's).
+    await page.click('#stage');
+    await page.keyboard.press('Escape');
+    const body = heavyBody();
+    await page.setInputFiles('#meshFiles', { name: 'p_cart01x.glb', mimeType: 'model/gltf-binary', buffer: body.bytes });
+    await page.waitForFunction(() => window.playground.meshReports.some((r) => r.file === 'p_cart01x.glb' && r.ok));
+    await page.keyboard.down('KeyW');
+    await page.waitForTimeout(6000);
+    const heavyDrive = { ...await driving(page), triangles: body.triangles, vertices: body.vertices };
+    await page.keyboard.up('KeyW');
+    console.log(JSON.stringify({ session: best, drive, heavyDrive, edit }));
 } finally {
     await browser.close();
+}
+
+// Over five seconds of the page as it runs: frames drawn a second, game frames a second, and
+// the module's time a game frame.
+function driving(page) {
+    return page.evaluate(() => new Promise((done) => {
+        const t = window.playground.timing;
+        const from = { frames: t.frames, ms: t.moduleMs };
+        let draws = 0;
+        const start = performance.now();
+        const count = (now) => {
+            ++draws;
+            if (now - start < 5000) requestAnimationFrame(count);
+            else done({ drawsPerSecond: draws / ((now - start) / 1000), gameFramesPerSecond: (t.frames - from.frames) / ((now - start) / 1000),
+                moduleMsPerFrame: (t.moduleMs - from.ms) / (t.frames - from.frames), resolution: window.playground.pace.resolution,
+                speed: document.getElementById('speed').textContent });
+        };
+        requestAnimationFrame(count);
+    }));
+}
+
+// A car's body as an author might export it from a sculpting tool: an ellipsoid of 200 000
+// triangles (250 rings of 400), 1.2 m wide, 3.6 m long and 0.8 m high, as a binary glTF (y up).
+function heavyBody() {
+    const rings = 250, segments = 400;
+    const positions = new Float32Array((rings + 1) * (segments + 1) * 3);
+    let k = 0;
+    for (let r = 0; r <= rings; ++r) {
+        const theta = (Math.PI * r) / rings;
+        for (let s = 0; s <= segments; ++s) {
+            const phi = (2 * Math.PI * s) / segments;
+            positions[k++] = 0.6 * Math.sin(theta) * Math.cos(phi);
+            positions[k++] = 0.4 * Math.cos(theta) + 0.5;
+            positions[k++] = 1.8 * Math.sin(theta) * Math.sin(phi);
+        }
+    }
+    const indices = new Uint32Array(rings * segments * 6);
+    k = 0;
+    for (let r = 0; r < rings; ++r) {
+        for (let s = 0; s < segments; ++s) {
+            const a = r * (segments + 1) + s, b = a + segments + 1;
+            indices.set([a, b, a + 1, b, b + 1, a + 1], k);
+            k += 6;
+        }
+    }
+    const min = [Infinity, Infinity, Infinity], max = [-Infinity, -Infinity, -Infinity];
+    positions.forEach((p, i) => {
+        min[i % 3] = Math.min(min[i % 3], p);
+        max[i % 3] = Math.max(max[i % 3], p);
+    });
+    const bin = Buffer.concat([Buffer.from(positions.buffer), Buffer.from(indices.buffer)]);
+    const json = {
+        asset: { version: '2.0' }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
+        meshes: [{ primitives: [{ attributes: { POSITION: 0 }, indices: 1 }] }],
+        accessors: [
+            { bufferView: 0, componentType: 5126, count: positions.length / 3, type: 'VEC3', min, max },
+            { bufferView: 1, componentType: 5125, count: indices.length, type: 'SCALAR' },
+        ],
+        bufferViews: [{ buffer: 0, byteOffset: 0, byteLength: positions.byteLength }, { buffer: 0, byteOffset: positions.byteLength, byteLength: indices.byteLength }],
+        buffers: [{ byteLength: bin.length }],
+    };
+    let text = Buffer.from(JSON.stringify(json));
+    text = Buffer.concat([text, Buffer.alloc((4 - (text.length % 4)) % 4, 0x20)]);
+    const chunk = (type, data) => { const h = Buffer.alloc(8); h.writeUInt32LE(data.length, 0); h.writeUInt32LE(type, 4); return Buffer.concat([h, data]); };
+    const header = Buffer.alloc(12);
+    header.writeUInt32LE(0x46546c67, 0);
+    header.writeUInt32LE(2, 4);
+    header.writeUInt32LE(12 + 8 + text.length + 8 + bin.length, 8);
+    return { bytes: Buffer.concat([header, chunk(0x4e4f534a, text), chunk(0x004e4942, bin)]), triangles: indices.length / 3, vertices: positions.length / 3 };
 }

@@ -43,7 +43,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle', 'meshes'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -524,7 +524,7 @@ async function workshop(page, work, screenshots) {
     writeFileSync(join(folder, 'buggy02_wheel_lf.obj'), objOf([[[0, 0, 0], [0.22, 0.7, 0.7]]]));
     writeFileSync(join(folder, 'p_steamerlight01x.glb'), 'not a mesh at all');
     await page.setInputFiles('#meshFiles', ['p_cart01x.glb', 'buggy02_wheel_lf.obj', 'p_steamerlight01x.glb'].map((f) => join(folder, f)));
-    await page.waitForFunction(() => window.playground.meshReports.length === 3, null, { timeout: 10000 });
+    await meshLines(page, ['p_cart01x.glb', 'buggy02_wheel_lf.obj', 'p_steamerlight01x.glb']);
     await waitFrames(page, 3);
     const models = await text(page, 'models');
     check(/p_steamerlight01x\.glb: cannot be read as glTF: \S/.test(models) && await page.evaluate(() => window.playground.running),
@@ -725,7 +725,7 @@ async function ownModels(page, work, screenshots) {
     writeFileSync(join(folder, 'cafe_body.glb'), body.bytes);
     writeFileSync(join(folder, 'cafe_wheel.obj'), objOf([[[0, 0, 0], [0.25, 0.75, 0.75]]]));
     await page.setInputFiles('#meshFiles', ['cafe_body.glb', 'cafe_wheel.obj'].map((f) => join(folder, f)));
-    await page.waitForFunction(() => window.playground.meshReports.length === 2, null, { timeout: 10000 });
+    await meshLines(page, ['cafe_body.glb', 'cafe_wheel.obj']);
     await waitFrames(page, 3);
     const after = await text(page, 'problems');
     check(!after.includes('cafe_'), `once picked, the meshes are the author's own models: the checker names them no more (${after.split('\n')[1] || 'nothing shown'})`);
@@ -1216,6 +1216,126 @@ async function parity(page, options) {
     console.log(`test-playground: the page's module took ${(played.ms / lines.length).toFixed(3)} ms a frame over ${lines.length} frames (plug-in, stand-in and world log)`);
 }
 
+// ---- meshes as authors export them ------------------------------------------------------------
+// Waits for the Models list to have a line for each of these files (it keeps every batch).
+async function meshLines(page, files) {
+    await page.waitForFunction((names) => names.every((n) => window.playground.meshReports.some((r) => r.file === n)), files, { timeout: 10000 });
+}
+const modelsLine = (page, file) => page.evaluate((f) => [...document.querySelectorAll('#models .mesh')]
+    .find((d) => d.firstChild.textContent.startsWith(`${f}:`))?.innerText ?? null, file);
+const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+const asFile = (name, bytes) => ({ name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
+// The extent of what is drawn for an entity, along its own axes (x right, y forward, z up).
+async function drawnExtent(page, handle) {
+    const [entity, vertices] = await page.evaluate((h) => [window.playground.answer.world.entities.find((e) => e.handle === h),
+        window.playground.drawnVertices(h)], handle);
+    const origin = placed(entity, [0, 0, 0]);
+    const axes = [[1, 0, 0], [0, 1, 0], [0, 0, 1]].map((a) => placed(entity, a).map((c, i) => c - origin[i]));
+    return axes.map((axis) => {
+        const along = vertices.map((v) => v.reduce((sum, c, i) => sum + (c - origin[i]) * axis[i], 0));
+        return Math.max(...along) - Math.min(...along);
+    });
+}
+// How many pixels about an entity's place on the screen are red.
+const redPixelsAt = (page, handle) => page.evaluate((h) => {
+    const { view } = window.playground;
+    const canvas = view.renderer.domElement;
+    const rect = canvas.getBoundingClientRect();
+    const [x, y] = view.entity(h).screen;
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const k = canvas.width / rect.width;
+    const d = context.getImageData(Math.round((x - rect.left) * k) - 20, Math.round((y - rect.top) * k) - 20, 41, 41).data;
+    let red = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 120 && d[i + 1] < 80 && d[i + 2] < 80) ++red;
+    return red;
+}, handle);
+
+// A body exported in centimetres is offered a scale and, scale chosen, is drawn its true size,
+// and drawn so again when picked again; its missing material file is named, and used once
+// picked. Files cut short or written wrong are refused with where they go wrong, and the page
+// runs on. The Models list keeps every batch, each mesh with its size and all that it is drawn for.
+async function meshesAsExported(page, screenshots) {
+    await loadExample(page);
+    await spawnFromMenu(page, 0);
+    const body = (await entityByRole(page, 'body', 0)).handle;
+    const box = [[[0, 0, 0.05], [1.2, 3.6, 0.5]]];
+    const inCentimetres = objOf(box).replace(/^v .*$/gm, (line) => `v ${line.slice(2).split(' ').map((c) => Number(c) * 100).join(' ')}`)
+        .replace('# a wheel\n', '# a body, in centimetres\nmtllib p_cart01x.mtl\nusemtl paint\n');
+    const wheel = glbOf([[[0, 0, 0], [0.22, 0.7, 0.7]]]).bytes;
+    const cut = wheel.length - 40;
+    await page.setInputFiles('#meshFiles', [asFile('p_cart01x.obj', inCentimetres), asFile('buggy02_wheel_lf.glb', wheel.subarray(0, cut))]);
+    await meshLines(page, ['p_cart01x.obj', 'buggy02_wheel_lf.glb']);
+    await waitFrames(page, 3);
+    let line = await modelsLine(page, 'p_cart01x.obj');
+    const asWritten = await drawnExtent(page, body);
+    check(line.includes('360 m across as written') && ['centimetres', 'millimetres', 'inches'].every((u) => line.includes(`${u} \u00d7`)) &&
+        Math.abs(asWritten[1] - 360) < 0.01,
+    `a body written in centimetres is drawn 360 m long until the author says otherwise, and its line offers the usual units (${line.replace(/\n/g, ' / ')})`);
+    check(line.includes('p_cart01x.obj names p_cart01x.mtl, which was not picked: drawn plain') &&
+        await page.evaluate((h) => window.playground.view.entity(h).mesh, body),
+    'a material file the OBJ names and the author did not pick is named, and the mesh is drawn plain');
+    await page.getByRole('button', { name: 'centimetres \u00d70.01' }).click();
+    await waitFrames(page, 3);
+    const scaled = await drawnExtent(page, body);
+    line = await modelsLine(page, 'p_cart01x.obj');
+    check(scaled.every((c, i) => Math.abs(c - box[0][1][i]) < 1e-3) && line.includes('8 vertices, 1.2 \u00d7 3.6 \u00d7 0.5 m, drawn for Steam Roadster (objectModel)'),
+        `in centimetres, the body is drawn its true size (${scaled.map((c) => c.toFixed(3)).join(' \u00d7 ')} m) and its line says so (${line.split('\n')[0]})`);
+
+    // Files cut short or written wrong, in a second batch: each refused with its reason.
+    const v8 = boxVertices(...box[0]).map((v) => `v ${v.join(' ')}`);
+    const longer = glbOf([[[0, 0, 0], [0.1, 0.4, 1.2]], [[0, 0, 0.7], [0.1, 0.2, 0.2]]]).bytes;
+    const headerCut = Buffer.from(longer.subarray(0, longer.length - 8));
+    headerCut.writeUInt32LE(headerCut.length, 8);  // a header that agrees, and a chunk cut short
+    const refused = [
+        ['garbage.obj', ['# garbage', 'o box', ...v8, 's off', 'v one two three', 'f 1 2 3'].join('\n'), 'line 12 is not a vertex'],
+        ['faces.obj', [...v8, 'f 1 2 3', 'f 1 2 9'].join('\n'), 'line 10 names vertex 9, and only 8 vertices come before it'],
+        ['picture.obj', '\u0089PNG\r\n\u001a\n', 'line 1 is not OBJ'],
+        ['header.glb', headerCut, `ends early: ${grouped(headerCut.length)} bytes of ${grouped(longer.length)}`],
+        ['text.glb', 'not a mesh at all', 'not a binary glTF'],
+    ];
+    const oar = glbOf([[[0, 0, 0], [0.1, 2.4, 0.05]]]).bytes;
+    const fanInMetresAsCentimetres = glbOf([[[0, 0, 0], [0.004, 0.02, 0.02]]]).bytes;
+    await page.setInputFiles('#meshFiles', [...refused.map(([name, bytes]) => asFile(name, bytes)), asFile('p_boat_oar_01_s.glb', oar),
+        asFile('spare_crate.obj', objOf(box)), asFile('p_fandesk01x.glb', fanInMetresAsCentimetres)]);
+    await meshLines(page, [...refused.map(([name]) => name), 'p_boat_oar_01_s.glb', 'spare_crate.obj', 'p_fandesk01x.glb']);
+    const tiny = await modelsLine(page, 'p_fandesk01x.glb');
+    check(tiny?.includes('0.02 m across as written, smaller than a vehicle\'s part') && ['\u00d7100', '\u00d71000', '\u00d739.37'].every((b) => tiny.includes(b)),
+        `a mesh a few centimetres across is offered the scales up (${tiny?.replace(/\n/g, ' / ')})`);
+    await waitFrames(page, 5);
+    const lines = Object.fromEntries(await Promise.all([...refused.map(([name]) => name), 'buggy02_wheel_lf.glb', 'p_boat_oar_01_s.glb', 'spare_crate.obj', 'p_cart01x.obj']
+        .map(async (name) => [name, await modelsLine(page, name)])));
+    const wrong = [[`buggy02_wheel_lf.glb`, null, `ends early: ${grouped(cut)} bytes of ${grouped(wheel.length)}`], ...refused]
+        .filter(([name, , reason]) => !lines[name]?.startsWith(`${name}: cannot be read as ${name.endsWith('.obj') ? 'OBJ' : 'glTF'}: ${reason}`));
+    check(wrong.length === 0 && await page.evaluate(() => window.playground.running),
+        `files cut short or written wrong are refused with their reasons, the page running on (${wrong.length ? `wrong: ${wrong.map(([n]) => lines[n]).join(' | ')}` : refused.map(([n]) => lines[n]).join(' | ')})`);
+    const wheels = await page.evaluate(() => window.playground.answer.world.entities.filter((e) => e.role === 'wheel')
+        .map((e) => window.playground.view.entity(e.handle).mesh));
+    check(wheels.length === 4 && wheels.every((m) => !m), `the wheels whose file was cut short keep their shapes (${JSON.stringify(wheels)})`);
+    check(lines['p_cart01x.obj']?.includes('1.2 \u00d7 3.6 \u00d7 0.5 m') &&
+        lines['p_boat_oar_01_s.glb']?.includes('drawn for Skyhopper (topbladeModel), Twin Lifter (bladeModel), Kestrel Tiltrotor (bladeModel)') &&
+        lines['spare_crate.obj']?.includes('no model of vehicleconfig.json is named spare_crate'),
+    `the Models list keeps the first batch beside the second, each mesh with all it is drawn for, or that nothing names it (${lines['p_boat_oar_01_s.glb']} | ${lines['spare_crate.obj']})`);
+
+    // The body picked again, with its material file: its own line, its scale remembered, red.
+    const plainRed = await redPixelsAt(page, body);
+    const material = 'newmtl paint\nKd 0.85 0.05 0.05\nKa 0 0 0\nmap_Kd paint.png\n';
+    await page.setInputFiles('#meshFiles', [asFile('p_cart01x.obj', inCentimetres), asFile('p_cart01x.mtl', material)]);
+    await page.waitForFunction(() => window.playground.meshReports.find((r) => r.file === 'p_cart01x.obj')?.notes.every((n) => !n.includes('drawn plain')), null, { timeout: 10000 });
+    await waitFrames(page, 5);
+    const again = await drawnExtent(page, body);
+    const bodyLines = await page.evaluate(() => window.playground.meshReports.filter((r) => r.file === 'p_cart01x.obj').map((r) => [r.text, ...r.notes].join(' / ')));
+    check(bodyLines.length === 1 && Math.abs(again[1] - 3.6) < 1e-3,
+        `a file picked again takes its own line, drawn at the scale chosen for it (${again.map((c) => c.toFixed(3)).join(' \u00d7 ')} m; ${bodyLines.join(' || ')})`);
+    const red = await redPixelsAt(page, body);
+    check(plainRed < 20 && red > 100 && bodyLines[0]?.includes('p_cart01x.mtl names paint.png, which was not picked: drawn without it'),
+        `with its material file picked, the body is drawn in its material's red (${plainRed} red pixels about it before, ${red} after), and the texture it lacks is named`);
+    if (screenshots) await page.screenshot({ path: join(screenshots, 'playground-meshes.png') });
+}
+
 async function main() {
     const options = parseArgs(process.argv.slice(2));
     const work = join(dirname(options.page), 'playground-test');
@@ -1253,6 +1373,7 @@ async function main() {
         fibers: () => fiberStacks(page),
         parity: () => parity(page, options),
         newvehicle: () => newVehicle(page, work, options.screenshots),
+        meshes: () => meshesAsExported(page, options.screenshots),
     };
     try {
         await page.goto(pageUrl);

@@ -2,6 +2,7 @@
 // that belongs to it (its last answer, the controls held in it, the vehicle driven, the game
 // time not yet run). A new load is a new Load; the workspace outlives it.
 import { $ } from './dom.js';
+import { showMeshReports } from './meshes.js';
 import { clearLog, log, showProblems } from './panel.js';
 import { playFrameAudio } from './sound.js';
 import { workspace } from './workspace.js';
@@ -304,6 +305,8 @@ export async function start(respawnName = null) {
     current = load;
     load.guarded(declareMeshes);
     load.guarded(checkConfig);
+    // What each mesh is drawn for follows the text as it is now.
+    showMeshReports();
     load.guarded((mod) => {
         const hud = $('hud');
         mod.ccall('playground_start', null, ['number', 'number', 'string', 'string'],

@@ -2,7 +2,7 @@
 // files and meshes, Save, Undo, Redo, Example and the camera's list.
 import { $ } from '../dom.js';
 import { currentLoad, meshesChanged, start } from '../load.js';
-import { readMeshes } from '../meshes.js';
+import { chooseMeshScale, readMeshes } from '../meshes.js';
 import { showProblems } from '../panel.js';
 import { view } from '../scene.js';
 import { exampleConfig, workspace } from '../workspace.js';
@@ -66,6 +66,13 @@ export function listenToFiles() {
         });
     }
     if (!('webkitdirectory' in document.createElement('input'))) $('meshFolderLabel').style.display = 'none';
+    // A scale offered in the Models list for a mesh written in other units.
+    $('models').addEventListener('click', (event) => {
+        const button = event.target.closest('button[data-scale]');
+        if (!button) return;
+        chooseMeshScale(button.dataset.file, Number(button.dataset.scale));
+        view.remake();
+    });
     $('shallows').addEventListener('click', () => currentLoad()?.toShallows());
     $('save').addEventListener('click', save);
     $('new').addEventListener('click', askNewVehicle);
