@@ -6,7 +6,10 @@
 // handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad. Then
 // the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
 // session script played in the page's module gives the world addon-sim gave for it, frame by
-// frame. Throughout: no console error and no request beyond the page.
+// frame. Then nothing lost (the session back after the browser's reload, work not replaced
+// unasked) and nothing in the way (the menu after an edit as it was, the orbit camera on the
+// vehicle, the arrows to the menu after the camera's list). Throughout: no console error and
+// no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
