@@ -7,7 +7,10 @@
 // new vehicle from nothing in the author's own layout, numbers as typed, missing sounds named. Then
 // the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
 // session script played in the page's module gives the world addon-sim gave for it, frame by
-// frame. Throughout: no console error and no request beyond the page.
+// frame. Then nothing lost (the session back after the browser's reload, work not replaced
+// unasked) and nothing in the way (the menu after an edit as it was, the orbit camera on the
+// vehicle, the arrows to the menu after the camera's list). Throughout: no console error and
+// no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
@@ -43,7 +46,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle', 'meshes'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle', 'meshes', 'session', 'unhindered'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -227,9 +230,18 @@ async function freshLoad(page, action) {
     await page.waitForFunction((n) => window.playground.loads > n && window.playground.running &&
         (window.playground.answer?.world.frame ?? 0) > 2, before, { timeout: 30000 });
 }
-// Picks a file as the author does.
-const loadConfig = (page, path) => freshLoad(page, () => page.setInputFiles('#configFile', path));
-const loadExample = (page) => freshLoad(page, () => page.click('#example'));
+// Picks a file as the author does; what a part before left not saved is let go (the page asks).
+async function replacingWork(page, action) {
+    const accept = (dialog) => dialog.accept();
+    page.on('dialog', accept);
+    try {
+        await freshLoad(page, action);
+    } finally {
+        page.off('dialog', accept);
+    }
+}
+const loadConfig = (page, path) => replacingWork(page, () => page.setInputFiles('#configFile', path));
+const loadExample = (page) => replacingWork(page, () => page.click('#example'));
 
 async function spawnFirstCar(page) {
     await press(page, 'F7');
@@ -1155,6 +1167,260 @@ async function newVehicle(page, work, screenshots) {
             typeLine.startsWith(layout.step.repeat(layout.depth + 1) + '"') && (layout.lastKey === null || keys.at(-1) === layout.lastKey),
             `${layout.what}: the new entry is laid out the same (${JSON.stringify(keyLine)}, keys ${keys.slice(0, 2).join(', ')}…${keys.at(-1)})`);
     }
+// ---- nothing lost: the session kept in the browser, and work not replaced unasked ------------
+const configText = (page) => page.evaluate(() => window.playground.configText);
+const menuOnHud = async (page) => ((await answer(page))?.hud?.items || []).some((h) => h.sprite === 'generic_textures/menu_header_1a');
+// Where the menu's header and rows stand on the HUD canvas (its pixels), read from a frame that
+// shows them.
+const menuPanel = (page) => page.evaluate(() => {
+    const hud = window.playground.answer.hud;
+    const canvas = document.getElementById('hud');
+    const rects = hud.items.filter((i) => ['generic_textures/menu_header_1a', 'generic_textures/selection_box_bg_1c'].includes(i.sprite)).map((i) => i.rect);
+    if (!rects.length) return null;
+    const sx = canvas.width / hud.width, sy = canvas.height / hud.height;
+    const left = Math.max(0, Math.round(Math.min(...rects.map((r) => r[0])) * sx));
+    const top = Math.max(0, Math.round(Math.min(...rects.map((r) => r[1])) * sy));
+    const right = Math.min(canvas.width, Math.round(Math.max(...rects.map((r) => r[0] + r[2])) * sx));
+    const bottom = Math.min(canvas.height, Math.round(Math.max(...rects.map((r) => r[1] + r[3])) * sy));
+    return [left, top, right - left, bottom - top];
+});
+// Painted pixels of the HUD canvas inside a box.
+const paintedIn = (page, [x, y, w, h]) => page.evaluate(([bx, by, bw, bh]) => {
+    const data = document.getElementById('hud').getContext('2d').getImageData(bx, by, bw, bh).data;
+    let painted = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] > 0) ++painted;
+    return painted;
+}, [x, y, w, h]);
+async function waitSeated(page) {
+    await page.waitForFunction(() => window.playground.running && window.playground.answer?.world.entities.some((e) => e.role === 'driver'), null, { timeout: 30000 });
+}
+// The browser's reload, answering the page's offer of the session kept; answers what it asked
+// (null if nothing).
+async function reloadAnswering(page, accept) {
+    let asked = null;
+    const answerDialog = async (dialog) => {
+        asked = dialog.message();
+        await (accept ? dialog.accept() : dialog.dismiss());
+    };
+    page.on('dialog', answerDialog);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.playground && window.playground.running && (window.playground.answer?.world.frame ?? 0) > 2, null, { timeout: 60000 });
+    } finally {
+        page.off('dialog', answerDialog);
+    }
+    await installPixelHelpers(page);
+    return asked;
+}
+// Does what might replace the author's text with a dialog's answer ready; answers what the page
+// asked (null if nothing).
+async function askedOn(page, action, accept = false) {
+    let asked = null;
+    const answerDialog = async (dialog) => {
+        asked = dialog.message();
+        await (accept ? dialog.accept() : dialog.dismiss());
+    };
+    page.on('dialog', answerDialog);
+    try {
+        await action();
+        await waitFrames(page, 5);
+    } finally {
+        page.off('dialog', answerDialog);
+    }
+    return asked;
+}
+
+async function sessionKept(page, work) {
+    const original = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8');
+    await loadConfig(page, join(root, 'examples', 'vehicleconfig.json'));
+    const folder = join(work, 'session-meshes');
+    mkdirSync(folder, { recursive: true });
+    const body = glbOf([[[0, 0, -0.1], [1.2, 3.6, 0.5]], [[0, -0.4, 0.35], [1.0, 1.4, 0.4]]]);
+    writeFileSync(join(folder, 'p_cart01x.glb'), body.bytes);
+    await page.setInputFiles('#meshFiles', join(folder, 'p_cart01x.glb'));
+    await page.waitForFunction(() => window.playground.meshReports.length === 1, null, { timeout: 10000 });
+    await page.selectOption('#cameraMode', 'orbit');
+    await spawnFromMenu(page, 0);
+    if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    const partKey = await clickPart(page, (await entityByRole(page, 'wheel', 0.82)).handle);
+    await typeNumber(page, 'x', '1.05');
+    const edited = await configText(page);
+    check(partKey.includes('frontWheelOffsets[1]') && edited === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'frontWheelOffsets', 1, 'x'], '1.05'),
+        `the session to keep: a mesh, the car spawned, ${partKey} typed as 1.05`);
+    // The page keeps the session on its own as the author works; the reload comes once it has.
+    await page.waitForFunction(() => window.playground.sessionKept, null, { timeout: 10000 });
+
+    const asked = await reloadAnswering(page, true);
+    const now = await page.evaluate(() => { const d = new Date(); return d.getHours() * 60 + d.getMinutes(); });
+    const at = /^Restore your session from (\d\d):(\d\d)\?/.exec(asked ?? '');
+    check(at !== null && Math.abs(Number(at[1]) * 60 + Number(at[2]) - now) <= 1 && asked.includes('vehicleconfig.json with changes not saved'),
+        `after the browser's reload the page offers the session back, at the author's time (asked: ${JSON.stringify(asked)})`);
+    await waitSeated(page);
+    await waitFrames(page, 3);
+    const restored = await page.evaluate(() => ({
+        driven: window.playground.drivenName,
+        save: document.getElementById('save').textContent,
+        undo: !document.getElementById('undo').disabled,
+        camera: document.getElementById('cameraMode').value,
+        log: document.getElementById('log').textContent,
+    }));
+    check(await configText(page) === edited && restored.save === 'Save*' && restored.undo,
+        `taken, the text comes back as edited, marked not saved (${restored.save}), with Undo (${restored.undo ? 'enabled' : 'disabled'})`);
+    const bodyEntity = await entityByRole(page, 'body', 0);
+    const drawn = await page.evaluate((h) => ({ entity: window.playground.view.entity(h), vertices: window.playground.drawnVertices(h) }), bodyEntity.handle);
+    const expected = body.vertices.map((v) => placed(bodyEntity, v));
+    const worst = drawn.vertices.length === expected.length
+        ? Math.max(...expected.map((v, i) => Math.hypot(...v.map((c, k) => c - drawn.vertices[i][k])))) : Infinity;
+    check(restored.driven === 'Steam Roadster' && drawn.entity?.mesh && worst < 1e-3 && !(await menuOnHud(page)),
+        `the car stands again with the menu closed, its body drawn with the mesh picked before the reload (driving ${restored.driven}, vertices within ${worst.toExponential(1)} m)`);
+    const wheel = await selectedEntity(page);
+    check((await page.locator('#partKey').innerText()).includes('frontWheelOffsets[1]') && await page.inputValue('#part-x') === '1.05' &&
+        wheel && Math.abs(wheel.offset[0] - 1.05) < 1e-4 && restored.camera === 'orbit',
+        `the part selected and the camera come back (${wheel && wheel.offset[0].toFixed(3)}, camera ${restored.camera})`);
+    check(/session from \d\d:\d\d is restored; Save downloads vehicleconfig\.json/.test(restored.log),
+        `the page says Save downloads the file it cannot open again (${restored.log.split('\n').find((l) => l.includes('is restored'))})`);
+    await edit(page, () => page.click('#undo'));
+    const undone = await selectedEntity(page);
+    check(await configText(page) === original && Math.abs(undone.offset[0] - 0.82) < 1e-4,
+        `Undo after the reload takes the typed number back, in the text and the world (${undone.offset[0].toFixed(3)})`);
+
+    // With a change not saved, whatever would replace the text asks first; declined, nothing
+    // changes.
+    await edit(page, () => page.click('#redo'));
+    const loads = await page.evaluate(() => window.playground.loads);
+    const kept = async () => await configText(page) === edited && await page.evaluate((n) => window.playground.loads === n && !document.getElementById('undo').disabled, loads);
+    const onExample = await askedOn(page, () => page.click('#example'));
+    const keptByExample = await kept();
+    const onInput = await askedOn(page, () => page.setInputFiles('#configFile', join(root, 'examples', 'vehicleconfig.json')));
+    const keptByInput = await kept();
+    await page.evaluate((text) => {
+        window.showOpenFilePicker = async () => [{ name: 'other.json', getFile: async () => new File([text], 'other.json') }];
+    }, original);
+    const onPicker = await askedOn(page, () => page.click('#configLabel'));
+    const keptByPicker = await kept() && (await text(page, 'source')).startsWith('vehicleconfig.json');
+    check([onExample, onInput, onPicker].every((a) => a && a.includes('not saved')) && keptByExample && keptByInput && keptByPicker,
+        `Example, a file picked and a file opened through the browser's picker each ask before the changes not saved are lost, and keep them when declined (asked: ${JSON.stringify([onExample, onInput, onPicker])})`);
+
+    // As the page said, Save downloads the text.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    check(download.suggestedFilename() === 'vehicleconfig.json' && readFileSync(await download.path(), 'utf8') === edited,
+        `after the reload Save downloads ${download.suggestedFilename()} as edited`);
+
+    // Declined after a reload, the session is gone: the example, and no second offer.
+    await page.waitForFunction(() => window.playground.sessionKept, null, { timeout: 10000 });
+    const declined = await reloadAnswering(page, false);
+    const fresh = await page.evaluate(() => ({
+        source: document.getElementById('source').textContent,
+        undo: document.getElementById('undo').disabled,
+        driven: window.playground.drivenName,
+    }));
+    check(declined !== null && await configText(page) === original && fresh.source === 'vehicleconfig.json (the example)' && fresh.undo && fresh.driven === null,
+        `declined, the page starts with the example and nothing to undo (${fresh.source})`);
+    const again = await reloadAnswering(page, true);
+    check(again === null, `a session declined is not offered again (asked: ${JSON.stringify(again)})`);
+}
+
+// ---- nothing in the way: the menu after an edit, the orbit camera, the arrows ----------------
+async function unhindered(page) {
+    await loadExample(page);
+    await spawnFromMenu(page, 0);
+    if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    const seated = () => page.evaluate(() => window.playground.answer.world.entities.some((e) => e.role === 'driver'));
+
+    // An edit with the menu open: the vehicle stands again, the menu open again.
+    await clickPart(page, (await entityByRole(page, 'body', 0)).handle);
+    await page.click('#state');
+    await press(page, 'F7');
+    await typeNumber(page, 'z', '0.2');
+    await waitFrames(page, 3);
+    const panel = await menuPanel(page);
+    const openPixels = panel ? await paintedIn(page, panel) : 0;
+    check(await seated() && panel && openPixels > 0.5 * panel[2] * panel[3],
+        `after an edit with the menu open, the vehicle stands again with the menu open (${openPixels} pixels painted in its header and rows${panel ? `, ${panel[2]}x${panel[3]}` : ': none drawn'})`);
+    // With the menu closed, it stays closed.
+    await page.click('#state');
+    await press(page, 'F7');
+    await typeNumber(page, 'z', '0.15');
+    await waitFrames(page, 3);
+    const closedPixels = panel ? await paintedIn(page, panel) : 0;
+    check(await seated() && !(await menuOnHud(page)) && !(await hudTexts(page)).includes('ADDON VEHICLES') && closedPixels === 0,
+        `after an edit with the menu closed, the vehicle stands again with the menu closed (${closedPixels} pixels painted where its header and rows stood)`);
+    await page.click('#state');
+    await press(page, 'F7');
+
+    // The arrows after the camera's list was used: they move the menu, not the camera.
+    const row = async () => (await hudTexts(page)).find((t) => / of \d+$/.test(t));
+    const before = await row();
+    await page.click('#cameraMode');
+    await page.keyboard.press('Escape');
+    await press(page, 'ArrowDown');
+    const afterList = await row();
+    await page.selectOption('#cameraMode', 'orbit');
+    await press(page, 'ArrowDown');
+    const afterChoice = await row();
+    const mode = await page.inputValue('#cameraMode');
+    check(before === '1 of 3' && afterList === '2 of 3' && afterChoice === '3 of 3' && mode === 'orbit',
+        `after using the camera's list the arrow keys move the menu (${before}, ${afterList}, ${afterChoice}), the camera stays "${mode}"`);
+    await press(page, 'F7');
+
+    // The orbit: the vehicle in view, the distance kept, above the ground, through a zoom, a
+    // drive, a Shift-drag of the view (which would pan), a drag down and a respawn elsewhere.
+    const orbit = () => page.evaluate(() => {
+        const p = window.playground;
+        const base = p.answer.world.entities.find((e) => e.role === 'base');
+        const drawn = p.view.entity(base.handle);
+        const rect = p.view.renderer.domElement.getBoundingClientRect();
+        const camera = p.view.camera.position;
+        return {
+            at: base.position,
+            distance: Math.hypot(camera.x - base.position[0], camera.y - base.position[1], camera.z - base.position[2]),
+            aboveGround: camera.z - (p.answer.world.ground ?? 0),
+            // Where on the view the vehicle stands, 0..1 across and down.
+            onView: [(drawn.screen[0] - rect.left) / rect.width, (drawn.screen[1] - rect.top) / rect.height],
+        };
+    });
+    const centred = (o) => o.onView.every((v) => v > 0.3 && v < 0.7);
+    const describe = (o) => `${o.distance.toFixed(1)} m off, ${o.aboveGround.toFixed(1)} m above the ground, at ${o.onView.map((v) => v.toFixed(2))} of the view`;
+    const view = await page.locator('#view canvas').boundingBox();
+    const middle = [view.x + view.width / 2, view.y + view.height / 2];
+    // The part's handle would take the drags.
+    await page.keyboard.press('Escape');
+    await page.mouse.move(...middle);
+    for (let i = 0; i < 3; ++i) await page.mouse.wheel(0, -200);
+    await waitFrames(page, 3);
+    const start = await orbit();
+    await page.keyboard.down('KeyW');
+    await page.waitForFunction((until) => (window.playground.answer?.world.tick ?? 0) >= until, (await followed(page)).tick + 2000, { timeout: 30000 });
+    await page.keyboard.up('KeyW');
+    await waitFrames(page, 5);
+    const driven = await orbit();
+    const travelled = Math.hypot(driven.at[0] - start.at[0], driven.at[1] - start.at[1]);
+    check(travelled > 3 && centred(driven) && Math.abs(driven.distance - start.distance) < 0.3 && driven.aboveGround > 0,
+        `after a drive of ${travelled.toFixed(1)} m the orbit still turns about the car (${describe(start)}; then ${describe(driven)})`);
+    // A drag with Shift held would move the orbit's centre off the vehicle; a drag upwards turns
+    // the camera down towards the ground.
+    await page.keyboard.down('Shift');
+    await page.mouse.move(...middle);
+    await page.mouse.down();
+    for (let k = 1; k <= 8; ++k) await page.mouse.move(middle[0] + 25 * k, middle[1]);
+    await page.mouse.up();
+    await page.keyboard.up('Shift');
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) await page.mouse.move(middle[0], middle[1] - 25 * k);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+    const dragged = await orbit();
+    check(centred(dragged) && Math.abs(dragged.distance - start.distance) < 0.3 && dragged.aboveGround > 0.2,
+        `a Shift-drag and a drag downwards leave the car at the orbit's centre and the camera above the ground (${describe(dragged)})`);
+    // An edit spawns the car again beside the player, away from where it was driven.
+    if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    await clickPart(page, (await entityByRole(page, 'body', 0)).handle);
+    await typeNumber(page, 'z', '0.2');
+    await waitFrames(page, 3);
+    const respawned = await orbit();
+    const moved = Math.hypot(respawned.at[0] - dragged.at[0], respawned.at[1] - dragged.at[1]);
+    check(moved > 3 && centred(respawned) && Math.abs(respawned.distance - dragged.distance) < 0.3 && respawned.aboveGround > 0.2,
+        `spawned again ${moved.toFixed(1)} m away, the car is still at the orbit's centre at the same distance (${describe(respawned)})`);
 }
 
 // ---- the port against the native build ------------------------------------------------------
@@ -1374,6 +1640,8 @@ async function main() {
         parity: () => parity(page, options),
         newvehicle: () => newVehicle(page, work, options.screenshots),
         meshes: () => meshesAsExported(page, options.screenshots),
+        session: () => sessionKept(page, work),
+        unhindered: () => unhindered(page),
     };
     try {
         await page.goto(pageUrl);

@@ -91,7 +91,7 @@ let current = 0;
 function showFrame(i) {
     current = Math.max(0, Math.min(frames.length - 1, i));
     const f = frames[current];
-    const previous = view.showFrame(f, S);
+    view.showFrame(f, S);
     for (const trail of trails.values()) trail.line.geometry.setDrawRange(0, samplesUpTo(trail.frames, current));
     for (const x of explosions) {
         const age = current - x.index;
@@ -102,7 +102,7 @@ function showFrame(i) {
         }
         x.mark.visible = age >= 0;
     }
-    view.placeCamera(cameraMode.value, previous);
+    view.placeCamera(cameraMode.value);
     writeStatus(f);
     view.render();
 }

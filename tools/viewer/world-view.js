@@ -14,6 +14,12 @@ export const pick = (item, at) => [item[at], item[at + 1], item[at + 2]];
 const DEG = Math.PI / 180;
 // Where the orbit camera starts, from the vehicle it orbits.
 const ORBIT_HOME = new THREE.Vector3(-8, -10, 6);
+// How near and far it may be zoomed (metres from the vehicle), how far down it may be turned
+// (radians from straight above), and how high above the ground it stays.
+const ORBIT_CLOSEST = 1.5;
+const ORBIT_FARTHEST = 300;
+const ORBIT_LOWEST = (80 * Math.PI) / 180;
+const ORBIT_CLEARANCE = 0.3;
 
 // Each role's look, from the one list of roles (standin/script/roles.json, which the pages
 // carry): the stand-in has no model geometry, so each role takes a nominal shape and size,
@@ -290,8 +296,8 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
     let strings = [];  // and the string table its ids index
     let focus = null;  // the vehicle the cameras follow: { handle, position, yaw, item }
 
-    // Shows a frame (compact form, its ids indexing strings) and answers the focus before it,
-    // for placeCamera. Draws nothing: the page adds its own marks, places the camera, renders.
+    // Shows a frame (compact form, its ids indexing strings). Draws nothing: the page adds its
+    // own marks, places the camera, renders.
     function showFrame(f, table) {
         frame = f;
         strings = table;
@@ -344,7 +350,6 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
             const rank = looks[role]?.focus || 0;
             if (rank > 0 && (!chosen || rank > chosen.rank || (rank === chosen.rank && item[E.handle] > chosen.item[E.handle]))) chosen = { rank, item };
         }
-        const previous = focus;
         focus = chosen ? { handle: chosen.item[E.handle], position: new THREE.Vector3(...pick(chosen.item, E.pos)), yaw: chosen.item[E.rot + 2] * DEG, item: chosen.item } : null;
         for (const g of grids) {
             const c = focus ? focus.position : new THREE.Vector3();
@@ -355,25 +360,35 @@ export function createWorldView(container, roles, { spinAxisOf, antialias = true
         placeSea(f.w, f.s, f.g, focus ? focus.position : new THREE.Vector3());
         gameCamera.position.set(f.k[0], f.k[1], f.k[2]);
         gameCamera.setDirection(new THREE.Vector3(0, 1, 0).applyEuler(cameraRotation(f)));
-        return previous;
     }
 
     // ---- cameras ------------------------------------------------------------------------
     // mode: 'orbit' (the page's drag and wheel, centred on the focus), 'follow' (behind and
     // above it), 'game' (the game's camera of the frame shown) or 'free' (drag and wheel
-    // only). previous is showFrame's answer: an orbit rides along with the vehicle it had.
-    function placeCamera(mode, previous) {
+    // only).
+    function placeCamera(mode) {
         controls.enabled = mode === 'orbit' || mode === 'free';
         gameCamera.visible = mode !== 'game';
         if (!focus) return;
+        // The orbit turns about the vehicle itself: a pan would leave its centre behind on the
+        // road, and every later turn or zoom would be about that point instead.
+        controls.enablePan = mode !== 'orbit';
+        controls.minDistance = mode === 'orbit' ? ORBIT_CLOSEST : 0;
+        controls.maxDistance = mode === 'orbit' ? ORBIT_FARTHEST : Infinity;
+        controls.maxPolarAngle = mode === 'orbit' ? ORBIT_LOWEST : Math.PI;
         if (mode === 'orbit') {
-            // The view keeps its angle and distance while its centre rides with the vehicle.
-            const delta = previous && previous.handle === focus.handle
-                ? focus.position.clone().sub(previous.position)
-                : focus.position.clone().sub(controls.target);
-            controls.target.add(delta);
-            camera.position.add(delta);
+            // The view keeps its angle and distance while its centre rides with the vehicle,
+            // wherever it goes or is spawned again.
+            const offset = camera.position.clone().sub(controls.target);
+            controls.target.copy(focus.position);
+            camera.position.copy(focus.position).add(offset);
             controls.update();
+            // Above the ground, though the vehicle may stand below the centre's level.
+            const lowest = (frame ? frame.g : 0) + ORBIT_CLEARANCE;
+            if (camera.position.z < lowest) {
+                camera.position.z = lowest;
+                controls.update();
+            }
         } else if (mode === 'follow') {
             const back = new THREE.Vector3(Math.sin(focus.yaw), -Math.cos(focus.yaw), 0).multiplyScalar(12);
             camera.position.copy(focus.position).add(back).add(new THREE.Vector3(0, 0, 5));

@@ -24,11 +24,18 @@ const padHolds = (input, code) => PAD_CONTROLS.set(input, [...(PAD_CONTROLS.get(
 for (const [button, code] of PAD_BUTTONS) padHolds(`button:${button}`, code);
 for (const [axis, direction, code] of PAD_STICK) padHolds(`stick:${axis}:${direction}`, code);
 
-const typing = (target) => target && (target.tagName === 'SELECT' || target.tagName === 'INPUT' || target.tagName === 'TEXTAREA');
+const typing = (target) => target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA');
 
 export function listenToKeys() {
     window.addEventListener('keydown', (event) => {
         if (typing(event.target)) return;
+        // A list the author used (the camera's) keeps the focus once closed, and would take the
+        // game's keys as its own (the arrows change its choice, F picks "free"): they go to the
+        // game. Alt with the arrows still opens the list.
+        if (event.target?.tagName === 'SELECT') {
+            if (event.altKey || !KEY_BY_CODE.has(event.code)) return;
+            event.target.blur();
+        }
         if (event.ctrlKey && (event.code === 'KeyZ' || event.code === 'KeyY')) {
             event.preventDefault();
             if (!event.repeat) (event.code === 'KeyZ' && !event.shiftKey ? undo : redo)();

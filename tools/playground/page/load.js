@@ -12,6 +12,7 @@ export const SOUND_FOLDER = '/input/sounds';
 const FRAME_MS = 16;          // the stand-in's frame step
 const MOST_FRAMES_A_DRAW = 4; // a page that fell behind skips time rather than freezing
 const SPAWN_FRAMES = 600;     // ten seconds of game time: the assets load within five, or never
+const MENU_HEADER = 'generic_textures/menu_header_1a';
 
 export const timing = { frames: 0, moduleMs: 0 };
 
@@ -165,8 +166,9 @@ export class Load {
     }
 
     // The vehicle spawned as the player spawns it: F7, "Spawn Vehicle", its type's row, its own
-    // row, each where the plug-in's menu lists it, in frames run at once.
-    spawnByName(name) {
+    // row, each where the plug-in's menu lists it, in frames run at once; then the menu open or
+    // closed as asked.
+    spawnByName(name, menuOpen = false) {
         this.guarded((m) => {
             const frame = () => {
                 const broken = this.advance(m);
@@ -200,13 +202,20 @@ export class Load {
             tap('INPUT_GAME_MENU_ACCEPT');
             for (let i = 0; i < row; ++i) tap('INPUT_GAME_MENU_DOWN');
             tap('INPUT_GAME_MENU_ACCEPT');
-            f7();
             // Standing once the player sits in it: the driver figure rides on the body.
             const seated = () => this.answer.world.entities.some((e) => e.role === 'driver');
             for (let i = 0; i < SPAWN_FRAMES && !seated(); ++i) frame();
             if (!seated()) log(`playground: "${name}" did not stand again within ${SPAWN_FRAMES} frames`);
+            // Only now: the menu waits for the models in the routine that reads F7, and a press
+            // older than the plug-in's toggle window by then is not a toggle.
+            for (let i = 0; i < 2 && menuShown(this.answer) !== menuOpen; ++i) f7();
         });
     }
+}
+
+// Whether the frame's HUD shows the plug-in's menu: its header is drawn on every page of it.
+export function menuShown(answer) {
+    return Boolean(answer?.hud?.items?.some((h) => h.sprite === MENU_HEADER));
 }
 
 function writeInputs(m) {
@@ -286,8 +295,11 @@ function prepareSpareModule() {
 }
 
 // Starts the plug-in afresh in a new module with the workspace as it is now; given a vehicle's
-// name, spawns it again through the menu, as the player would, before the page draws again.
+// name, spawns it again through the menu, as the player would, before the page draws again,
+// and leaves the menu open only if it was open.
 export async function start(respawnName = null) {
+    // The vehicle stands again with the menu as the author left it.
+    const menuOpen = Boolean(respawnName) && menuShown(current?.answer);
     if (current) current.module = null;
     $('trap').classList.remove('shown');
     clearLog();
@@ -314,7 +326,7 @@ export async function start(respawnName = null) {
         const answer = JSON.parse(mod.UTF8ToString(mod._playground_result()));
         if (!answer.loaded) load.trap(new Error(`the plug-in did not load: ${answer.failures.join('; ')}`));
     });
-    if (respawnName) load.spawnByName(respawnName);
+    if (respawnName) load.spawnByName(respawnName, menuOpen);
     loads += 1;
     setTimeout(prepareSpareModule, 0);
 }

@@ -16,8 +16,9 @@ import { $ } from './dom.js';
 import { drawHud } from './hud.js';
 import { listenToKeys, readPad } from './input.js';
 import { markHeld, seatKind, writeKeyTable } from './keys-table.js';
-import { currentLoad, start } from './load.js';
+import { currentLoad } from './load.js';
 import { intern, keepPace, strings, view } from './scene.js';
+import { resumeOrStart } from './session-store.js';
 import { makeTestInterface } from './test-interface.js';
 import { listenToFiles } from './workshop/files.js';
 import { handleInUse, placeHandle } from './workshop/selection.js';
@@ -53,8 +54,8 @@ function draw() {
         view.render();
         return;
     }
-    const previous = view.showFrame(compactFrame(load.answer.world, intern), strings);
-    view.placeCamera($('cameraMode').value, previous);
+    view.showFrame(compactFrame(load.answer.world, intern), strings);
+    view.placeCamera($('cameraMode').value);
     placeHandle();
     // The view's own drag would turn the camera under the part's handle.
     if (handleInUse()) view.controls.enabled = false;
@@ -79,5 +80,5 @@ listenToFiles();
 window.playground = makeTestInterface();
 writeKeyTable('foot');
 view.resize();
-await start();
+await resumeOrStart();
 requestAnimationFrame(tick);

@@ -5,6 +5,7 @@ import * as THREE from 'three';
 import { shownKind, writeKeyTable } from './keys-table.js';
 import { currentLoad, loadCount, playSession, timing } from './load.js';
 import { pace, view } from './scene.js';
+import { sessionKept } from './session-store.js';
 import { heard } from './sound.js';
 import { edits } from './workshop/edits.js';
 import { transform } from './workshop/selection.js';
@@ -30,6 +31,8 @@ export function makeTestInterface() {
         get keyTableKind() { return shownKind(); },
         writeKeyTable,
         meshReports: workspace.meshReports,
+        // The session as it is now is the one the browser keeps.
+        get sessionKept() { return sessionKept(); },
         // The world positions of every vertex drawn for an entity (its mesh or its shape).
         drawnVertices(handle) {
             const object = view.objectOf(handle);

@@ -5,14 +5,26 @@ import { currentLoad, meshesChanged, start } from '../load.js';
 import { chooseMeshScale, readMeshes } from '../meshes.js';
 import { showProblems } from '../panel.js';
 import { view } from '../scene.js';
+import { keepMeshFiles } from '../session-store.js';
 import { exampleConfig, workspace } from '../workspace.js';
 import { redo, undo, useFreshText } from './edits.js';
 import { askNewVehicle } from './new-vehicle.js';
 import { save } from './save.js';
 
+// Whatever replaces the author's text asks first while it has changes not saved.
+const mayReplace = (what, asking) => !workspace.unsaved ||
+    window.confirm(`${what} replaces your text: the changes not saved are lost. ${asking}`);
+
+// A handle kept from an earlier visit may read only once the browser allows it again.
+async function mayRead(handle) {
+    if (typeof handle.queryPermission !== 'function' || await handle.queryPermission({ mode: 'read' }) === 'granted') return;
+    if (await handle.requestPermission({ mode: 'read' }) !== 'granted') throw new Error('The browser did not allow the page to read it.');
+}
+
 async function readPickedConfig() {
     if (!workspace.handle && !workspace.file) return true;
     try {
+        if (workspace.handle) await mayRead(workspace.handle);
         const file = workspace.handle ? await workspace.handle.getFile() : workspace.file;
         useFreshText(await file.text());
         workspace.name = workspace.shownAs = file.name;
@@ -36,14 +48,17 @@ export function listenToFiles() {
             if (error.name !== 'AbortError') showProblems('The file could not be opened', [error.message]);
             return;
         }
+        if (!mayReplace(`Opening ${handle.name ?? 'another file'}`, 'Open it?')) return;
         workspace.handle = handle;
         workspace.file = null;
         if (await readPickedConfig()) await start();
     });
     $('configFile').addEventListener('change', async (event) => {
-        workspace.file = event.target.files[0] || null;
-        workspace.handle = null;
+        const file = event.target.files[0];
         event.target.value = '';
+        if (!file || !mayReplace(`Opening ${file.name}`, 'Open it?')) return;
+        workspace.file = file;
+        workspace.handle = null;
         if (await readPickedConfig()) await start();
     });
     $('soundFiles').addEventListener('change', async (event) => {
@@ -60,6 +75,7 @@ export function listenToFiles() {
         input.addEventListener('change', async () => {
             const files = [...input.files];
             input.value = '';
+            await keepMeshFiles(files);
             await readMeshes(files);
             meshesChanged();
             view.remake();
@@ -79,6 +95,7 @@ export function listenToFiles() {
     $('undo').addEventListener('click', undo);
     $('redo').addEventListener('click', redo);
     $('example').addEventListener('click', async () => {
+        if (!mayReplace('The example', 'Go back to the example?')) return;
         workspace.file = workspace.handle = null;
         workspace.shownAs = 'vehicleconfig.json';
         workspace.name = 'vehicleconfig.json (the example)';

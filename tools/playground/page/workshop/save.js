@@ -9,7 +9,12 @@ export async function save() {
     const text = workspace.text;
     if (workspace.handle && typeof workspace.handle.createWritable === 'function') {
         try {
-            const writable = await workspace.handle.createWritable();
+            // A handle kept from an earlier visit writes only once the browser allows it again.
+            const handle = workspace.handle;
+            if (typeof handle.requestPermission === 'function' && await handle.requestPermission({ mode: 'readwrite' }) !== 'granted') {
+                throw new Error('The browser did not allow the page to write it.');
+            }
+            const writable = await handle.createWritable();
             await writable.write(text);
             await writable.close();
             workspace.savedText = text;
