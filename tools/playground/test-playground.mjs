@@ -1167,6 +1167,8 @@ async function newVehicle(page, work, screenshots) {
             typeLine.startsWith(layout.step.repeat(layout.depth + 1) + '"') && (layout.lastKey === null || keys.at(-1) === layout.lastKey),
             `${layout.what}: the new entry is laid out the same (${JSON.stringify(keyLine)}, keys ${keys.slice(0, 2).join(', ')}…${keys.at(-1)})`);
     }
+}
+
 // ---- nothing lost: the session kept in the browser, and work not replaced unasked ------------
 const configText = (page) => page.evaluate(() => window.playground.configText);
 const menuOnHud = async (page) => ((await answer(page))?.hud?.items || []).some((h) => h.sprite === 'generic_textures/menu_header_1a');
