@@ -1240,7 +1240,7 @@ async function sessionKept(page, work) {
     const body = glbOf([[[0, 0, -0.1], [1.2, 3.6, 0.5]], [[0, -0.4, 0.35], [1.0, 1.4, 0.4]]]);
     writeFileSync(join(folder, 'p_cart01x.glb'), body.bytes);
     await page.setInputFiles('#meshFiles', join(folder, 'p_cart01x.glb'));
-    await page.waitForFunction(() => window.playground.meshReports.length === 1, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.playground.meshReports.some((r) => r.file === 'p_cart01x.glb' && r.ok), null, { timeout: 10000 });
     await page.selectOption('#cameraMode', 'orbit');
     await spawnFromMenu(page, 0);
     if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
