@@ -10,15 +10,16 @@
 # A run over the whole page would take each of its hundreds of mutants through a browser test
 # of minutes, so the run mutates the page's input, key table and saving code alone, piece by
 # piece, each found by its name: `keys` the key table's words per kind (whatKeyDoes) and the
-# table chosen by where the world seats the player (seatKind), `pad` the pad's buttons (PAD_BUTTONS), `mark` the save mark (updateEditButtons), `save` Save's download
-# (from the link made to the end of save), `turn` the handle's turn (the turning branch of
-# dragChanges). MUTATE_PAGE_PIECES chooses some (all five by default) and MUTATE_PAGE_PARTS the
-# parts of the browser test played per mutant (by default those that read the pieces).
+# table chosen by where the world seats the player (seatKind), `pad` the pad's buttons
+# (PAD_BUTTONS), `mark` the save mark (updateEditButtons), `save` Save's download (from the
+# link made to the end of save), `turn` the handle's turn (the turning branch of dragChanges).
+# MUTATE_PAGE_PIECES chooses some (all five by default) and MUTATE_PAGE_PARTS the parts of the
+# browser test played per mutant (by default the parts made to read the pieces chosen: `keys`,
+# `pad`, `save` for the mark and the download, `turn`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 linux=${1:-build/linux-asan}
-parts=${MUTATE_PAGE_PARTS:-workshop,keys,pad}
 
 scripts/install-viewer-deps.sh --browser
 if [ ! -f tools/mutation/node_modules/.package-lock.json ] ||
@@ -50,17 +51,20 @@ range() {
     echo "\"$page:$start-$((start + end - 1))\""
 }
 mutate=()
+read_by=()
 for piece in ${MUTATE_PAGE_PIECES:-keys pad mark save turn}; do
     case $piece in
-        keys) mutate+=("$(range keys-table.js '^export function whatKeyDoes' '^\}')" "$(range keys-table.js '^export function seatKind' '^\}')") ;;
-        pad) mutate+=("$(range input.js '^const PAD_BUTTONS' '^\];')") ;;
-        mark) mutate+=("$(range workshop/edits.js '^export function updateEditButtons' '^\}')") ;;
-        save) mutate+=("$(range workshop/save.js 'const link = document.createElement' '^\}')") ;;
-        turn) mutate+=("$(range workshop/selection.js 'const turn = drag.quaternion' '^    \}')") ;;
+        keys) mutate+=("$(range keys-table.js '^export function whatKeyDoes' '^\}')" "$(range keys-table.js '^export function seatKind' '^\}')") read_by+=(keys) ;;
+        pad) mutate+=("$(range input.js '^const PAD_BUTTONS' '^\];')") read_by+=(pad) ;;
+        mark) mutate+=("$(range workshop/edits.js '^export function updateEditButtons' '^\}')") read_by+=(save) ;;
+        save) mutate+=("$(range workshop/save.js 'const link = document.createElement' '^\}')") read_by+=(save) ;;
+        turn) mutate+=("$(range workshop/selection.js 'const turn = drag.quaternion' '^    \}')") read_by+=(turn) ;;
         *) echo "mutate-page: no piece \"$piece\" (keys, pad, mark, save, turn)" >&2; exit 2 ;;
     esac
 done
 mutate_list=$(IFS=,; echo "${mutate[*]}")
+parts=${MUTATE_PAGE_PARTS:-$(printf '%s\n' "${read_by[@]}" | sort -u | paste -sd,)}
+echo "mutate-page: mutating ${mutate_list//\"/}; each mutant plays the parts $parts"
 
 cat >"$tree/page-mutant-test.sh" <<EOF
 #!/usr/bin/env bash
