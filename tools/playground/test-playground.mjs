@@ -745,6 +745,8 @@ async function saveByDownload(page) {
 async function turnTilted(page) {
     await page.selectOption('#cameraMode', 'orbit');
     await spawnFromMenu(page, 0);
+    // The view's legend folded away: it stands over the front of the car.
+    if (await page.locator('#legend').evaluate((d) => d.open)) await page.click('#legend summary');
     const view = await page.locator('#view canvas').boundingBox();
     await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
     for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
