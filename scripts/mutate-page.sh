@@ -4,7 +4,8 @@
 # (tools/playground/test-playground.mjs) once per mutant, on a page made from the mutated
 # code and the web build's module already made (scripts/build-web.sh). In a scratch copy of
 # the tree (build/mutate/page-tree), mutated in place there; the report is
-# build/mutate/page-report.json and the score is printed at the end.
+# build/mutate/page-report.json and the score is printed at the end. Another folder
+# (MUTATE_PAGE_WORK, default build/mutate) lets two runs go side by side.
 #   scripts/mutate-page.sh [LINUX_BUILD]      (default build/linux-asan; its addon-sim plays
 #                                              the page's session)
 # A run over the whole page would take each of its hundreds of mutants through a browser test
@@ -32,7 +33,8 @@ module=$root/build/web/tools/playground/playground-module.js
 source scripts/lib/page-session.sh
 page_session "$linux"
 
-tree=build/mutate/page-tree
+work=${MUTATE_PAGE_WORK:-build/mutate}
+tree=$work/page-tree
 rm -rf "$tree"
 mkdir -p "$tree"
 git ls-files -z -co --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
@@ -87,7 +89,7 @@ cat >"$tree/stryker.config.json" <<EOF
   "concurrency": 1,
   "timeoutMS": 900000,
   "reporters": ["clear-text", "json"],
-  "jsonReporter": {"fileName": "$root/build/mutate/page-report.json"},
+  "jsonReporter": {"fileName": "$root/$work/page-report.json"},
   "thresholds": {"high": 100, "low": 100, "break": null}
 }
 EOF
