@@ -75,8 +75,16 @@ set -eu
 out=\$(mktemp -d)
 trap 'rm -rf "\$out"' EXIT
 node tools/playground/make-playground.mjs "$module" "\$out/playground.html" >/dev/null
-exec node tools/playground/test-playground.mjs "\$out/playground.html" --only "$parts" \\
-    --session "$root/$page_session_script" --world "$root/$page_world"
+rc=0
+node tools/playground/test-playground.mjs "\$out/playground.html" --only "$parts" \\
+    --session "$root/$page_session_script" --world "$root/$page_world" >"\$out/test.log" 2>&1 || rc=\$?
+cat "\$out/test.log"
+# Each mutant's outcome as it comes (Stryker's own report is written at the end of the run).
+if [ -n "\${__STRYKER_ACTIVE_MUTANT__:-}" ]; then
+    if [ \$rc -eq 0 ]; then outcome=survived; else outcome="killed: \$(grep -m1 'FAILED' "\$out/test.log" | cut -c1-240)"; fi
+    echo "mutant \$__STRYKER_ACTIVE_MUTANT__ \$outcome" >>"$root/$work/page-mutants.log"
+fi
+exit \$rc
 EOF
 cat >"$tree/stryker.config.json" <<EOF
 {
@@ -93,5 +101,6 @@ cat >"$tree/stryker.config.json" <<EOF
   "thresholds": {"high": 100, "low": 100, "break": null}
 }
 EOF
+rm -f "$work/page-mutants.log"
 cd "$tree"
 node tools/mutation/node_modules/@stryker-mutator/core/bin/stryker.js run stryker.config.json
