@@ -6,7 +6,9 @@
 // handle, undo, Save); the key table's lift on a helicopter and its words per kind; a pad. Then
 // the port itself: the routines' C stacks aligned as WebAssembly's C code takes them, and a
 // session script played in the page's module gives the world addon-sim gave for it, frame by
-// frame. Throughout: no console error and no request beyond the page.
+// frame. Last, on their own for the page's mutation run, the Save, Undo and Redo buttons through
+// an edit and a download, and a tilted part turned with the handle. Throughout: no console
+// error and no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
