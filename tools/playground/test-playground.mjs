@@ -547,6 +547,8 @@ async function workshop(page, work, screenshots) {
 
     // The author puts the checker's lines away and comes closer (the orbit's wheel).
     if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    // And folds the view's legend away: it stands over the car's front at the test's size.
+    if (await page.locator('#legend').evaluate((d) => d.open)) await page.click('#legend summary');
     const view = await page.locator('#view canvas').boundingBox();
     await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
     for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
