@@ -9,8 +9,9 @@
 // session script played in the page's module gives the world addon-sim gave for it, frame by
 // frame. Then nothing lost (the session back after the browser's reload, work not replaced
 // unasked) and nothing in the way (the menu after an edit as it was, the orbit camera on the
-// vehicle, the arrows to the menu after the camera's list). Throughout: no console error and
-// no request beyond the page.
+// vehicle, the arrows to the menu after the camera's list). Last, on their own for the page's
+// mutation run, the Save, Undo and Redo buttons through an edit and a download, and a tilted
+// part turned with the handle. Throughout: no console error and no request beyond the page.
 //
 //     node tools/playground/test-playground.mjs PAGE.html --session SCRIPT --world WORLD.jsonl
 //          [--picture MENU.svg]... [--screenshots DIR]
@@ -46,7 +47,7 @@ function check(ok, message) {
 
 // The parts of the play, in order; --only plays some of them (the page's mutation run plays
 // those that read the code it mutates).
-const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'newvehicle', 'meshes', 'session', 'unhindered'];
+const PARTS = ['drive', 'broken', 'reload', 'sound', 'workshop', 'own', 'lift', 'boat', 'keys', 'pad', 'enter', 'fibers', 'parity', 'session', 'unhindered', 'newvehicle', 'meshes', 'save', 'turn'];
 
 function parseArgs(argv) {
     const options = { screenshots: null, pictures: [], only: PARTS };
@@ -558,6 +559,8 @@ async function workshop(page, work, screenshots) {
 
     // The author puts the checker's lines away and comes closer (the orbit's wheel).
     if (await page.locator('#problemsClose').isVisible()) await page.click('#problemsClose');
+    // And folds the view's legend away: it stands over the car's front at the test's size.
+    if (await page.locator('#legend').evaluate((d) => d.open)) await page.click('#legend summary');
     const view = await page.locator('#view canvas').boundingBox();
     await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
     for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
@@ -708,6 +711,135 @@ async function workshop(page, work, screenshots) {
     await waitFrames(page, 3);
     page.off('dialog', onDialog);
     check(saveLabel === 'Save' && warned === null, `once downloaded, Save is not marked (${saveLabel}) and Reload warns of nothing (warned: ${warned})`);
+}
+
+// The save mark and Save's download, on their own (the page's mutation run plays this part for
+// them): what the Save, Undo and Redo buttons say through a typed number, its undo and redo,
+// and a download; the bytes downloaded, the log's line, and Reload with nothing to warn of.
+async function saveByDownload(page) {
+    const original = readFileSync(join(root, 'examples', 'vehicleconfig.json'), 'utf8');
+    const buttons = () => page.evaluate(() => ['save', 'undo', 'redo'].map((id) => {
+        const button = document.getElementById(id);
+        return `${button.innerText}${button.disabled ? ' (off)' : ''}`;
+    }).join(', '));
+    await page.selectOption('#cameraMode', 'follow');
+    await spawnFromMenu(page, 0);
+    const exhaustKey = await clickPart(page, (await entityByRole(page, 'exhaust', 0.45)).handle);
+    check(exhaustKey.includes('exhaustOffsets[1]'), `clicking an exhaust names its element (${exhaustKey})`);
+    const seen = [['the file as read', await buttons(), 'Save, Undo (off), Redo (off)']];
+    await typeNumber(page, 'x', '0.5');
+    seen.push(['a number typed', await buttons(), 'Save*, Undo, Redo (off)']);
+    await edit(page, () => page.click('#undo'));
+    seen.push(['undone to the file as read', await buttons(), 'Save, Undo (off), Redo']);
+    await edit(page, () => page.click('#redo'));
+    seen.push(['redone', await buttons(), 'Save*, Undo, Redo (off)']);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const downloaded = readFileSync(await download.path(), 'utf8');
+    seen.push(['downloaded', await buttons(), 'Save, Undo, Redo (off)']);
+    const wrong = seen.filter(([, shown, expected]) => shown !== expected);
+    check(wrong.length === 0, `the buttons say whether the text is saved and what can be undone or redone${wrong.map(([when, shown, expected]) => `; ${when}: "${shown}", not "${expected}"`).join('')}`);
+    const exhaustDiff = difference(original, downloaded);
+    check(download.suggestedFilename() === 'vehicleconfig.json' &&
+        downloaded === withNumber(original, ['Config', 'Vehicles', 'Steam Roadster', 'exhaustOffsets', 1, 'x'], '0.5'),
+        `without a handle Save downloads ${download.suggestedFilename()} with the exhaust's x the only change (at byte ${exhaustDiff.start}: "${exhaustDiff.was.slice(0, 40)}" became "${exhaustDiff.now.slice(0, 40)}")`);
+    const logEnd = (await text(page, 'log')).trim().split('\n').at(-1);
+    check(logEnd === 'playground: vehicleconfig.json downloaded', `the log says the file was downloaded (${logEnd})`);
+    // A warning, were there one, is accepted, so that the file is read again either way.
+    let warned = null;
+    const onDialog = (dialog) => { warned = dialog.message(); dialog.accept(); };
+    page.on('dialog', onDialog);
+    await freshLoad(page, () => page.click('#reload'));
+    page.off('dialog', onDialog);
+    check(warned === null, `once downloaded, Reload reads the file again without a warning (warned: ${warned})`);
+}
+
+// The handle's turn on its own (the page's mutation run plays this part for it): a headlight
+// tilted by a typed rx, turned about the parent's z with the handle until its rz reads half a
+// radian (28.6 degrees): the tilt stays as typed, as the file keeps it. Then with an ry typed,
+// turned about z again; then about x, which changes them all. Each time the module turns the
+// part as the handle turned, and the file changes in the numbers the turn changed alone.
+async function turnTilted(page) {
+    await page.selectOption('#cameraMode', 'orbit');
+    await spawnFromMenu(page, 0);
+    // The view's legend folded away: it stands over the front of the car.
+    if (await page.locator('#legend').evaluate((d) => d.open)) await page.click('#legend summary');
+    const view = await page.locator('#view canvas').boundingBox();
+    await page.mouse.move(view.x + view.width / 2, view.y + view.height / 2);
+    for (let i = 0; i < 5; ++i) await page.mouse.wheel(0, -200);
+    // Round to the vehicle's right side, where its right headlight shows.
+    await page.mouse.down();
+    for (let k = 1; k <= 10; ++k) await page.mouse.move(view.x + view.width / 2 - 20 * k, view.y + view.height / 2 + 6 * k);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+    const lampKey = await clickPart(page, (await entityByRole(page, 'light', 0.6)).handle);
+    check(lampKey.includes('headlightOffsets[1]'), `clicking a headlight names its element (${lampKey})`);
+    await page.click('#handle-rotate');
+    await waitFrames(page, 2);
+    const path = ['Config', 'Vehicles', 'Steam Roadster', 'headlightOffsets', 1];
+    const fields = async () => Object.fromEntries(await Promise.all(['rx', 'ry', 'rz'].map(async (f) => [f, Number(await page.inputValue(`#part-${f}`))])));
+    const axesOf = () => page.evaluate(() => { const e = window.playground.view.entity(window.playground.selection.handle); return { right: e.right, forward: e.forward, up: e.up }; });
+    // The ring about an axis, found under the pointer as the author finds it: along the line
+    // from the handle's centre towards a point on that ring alone (between the other two axes).
+    async function findRing(axis) {
+        const between = { X: [0, 1, 1], Y: [1, 0, 1], Z: [1, 1, 0] }[axis];
+        const { centre, towards } = await page.evaluate((d) => {
+            const p = window.playground;
+            const object = p.transform.object;
+            const rect = p.view.renderer.domElement.getBoundingClientRect();
+            const toScreen = (v) => { const s = v.clone().project(p.view.camera); return [rect.left + (s.x + 1) / 2 * rect.width, rect.top + (1 - s.y) / 2 * rect.height]; };
+            const direction = new object.position.constructor(...d).normalize().multiplyScalar(0.1).applyQuaternion(object.quaternion);
+            return { centre: toScreen(object.position), towards: toScreen(object.position.clone().add(direction)) };
+        }, between);
+        const unit = [towards[0] - centre[0], towards[1] - centre[1]].map((v, _, a) => v / Math.hypot(...a));
+        for (let r = 10; r < 250; r += 2) {
+            const p = [centre[0] + unit[0] * r, centre[1] + unit[1] * r];
+            await page.mouse.move(p[0], p[1]);
+            if (await page.evaluate(() => window.playground.transform.axis) === axis) return { p, tangent: [-unit[1], unit[0]] };
+        }
+        return null;
+    }
+    // Dragged along the ring: while the field is watched, until it reads the number wanted (the
+    // other way round if it reads the number going away from it), or by a given length.
+    async function turnBy(ring, c, from) {
+        await edit(page, async () => {
+            await page.mouse.down();
+            let at = ring.p, step = 2;
+            for (let k = 0; k < (c.wanted === undefined ? c.steps : 150); ++k) {
+                at = [at[0] + ring.tangent[0] * step, at[1] + ring.tangent[1] * step];
+                await page.mouse.move(at[0], at[1]);
+                if (c.wanted === undefined) continue;
+                const now = Number(await page.inputValue(`#part-${c.field}`));
+                if (k === 2 && (now - from) * (c.wanted - from) < 0) step = -step;
+                else if (k > 2 && (now - c.wanted) * (c.wanted - from) >= 0) break;
+            }
+            await page.mouse.up();
+        });
+    }
+    const cases = [
+        { typed: ['rx', '20'], ring: 'Z', field: 'rz', wanted: 28.6, expected: { rx: 20, ry: 0 } },
+        { typed: ['ry', '10'], ring: 'Z', field: 'rz', wanted: 57.2, expected: { rx: 20, ry: 10 } },
+        { ring: 'X', steps: 10 },
+    ];
+    for (const c of cases) {
+        if (c.typed) await typeNumber(page, ...c.typed);
+        const ring = await findRing(c.ring);
+        if (!check(ring !== null, `the turn handle's ring about ${c.ring.toLowerCase()} is found on the headlight`)) return;
+        const before = { text: await page.evaluate(() => window.playground.configText), fields: await fields(), axes: await axesOf() };
+        await turnBy(ring, c, before.fields[c.field]);
+        const turn = await page.evaluate(() => window.playground.edits.lastTurn);
+        const after = { text: await page.evaluate(() => window.playground.configText), fields: await fields(), axes: await axesOf() };
+        const worst = Math.max(...['right', 'forward', 'up'].map((k) => Math.hypot(...rotated(turn, before.axes[k]).map((v, i) => v - after.axes[k][i]))));
+        const changed = ['rx', 'ry', 'rz'].filter((f) => after.fields[f] !== before.fields[f]);
+        const written = changed.reduce((t, f) => t && withNumber(t, [...path, f], String(after.fields[f])), before.text);
+        const shown = `rx ${after.fields.rx}, ry ${after.fields.ry}, rz ${after.fields.rz}`;
+        // About z the tilt is kept and rz reads what was wanted; about x all three change.
+        const kept = c.wanted === undefined ? changed.length === 3
+            : Object.entries(c.expected).every(([f, v]) => after.fields[f] === v) && changed.join() === c.field && Math.abs(after.fields[c.field] - c.wanted) < 2;
+        check(kept && written === after.text && worst < 0.01,
+            `turned about ${c.ring.toLowerCase()} from rx ${before.fields.rx}, ry ${before.fields.ry}, rz ${before.fields.rz}` +
+            `${c.wanted === undefined ? '' : ` until ${c.field} reads about ${c.wanted}`}: ${shown}; the file changed in ${changed.join(', ') || 'nothing'}` +
+            `${written === after.text ? ' alone' : ', and elsewhere'}, and the module turns the part as the handle turned (axes within ${worst.toFixed(4)})`);
+    }
 }
 
 // The key table for the vehicle driven, as the handling does it: the key it names for a
@@ -1644,6 +1776,8 @@ async function main() {
         meshes: () => meshesAsExported(page, options.screenshots),
         session: () => sessionKept(page, work),
         unhindered: () => unhindered(page),
+        save: () => saveByDownload(page),
+        turn: () => turnTilted(page),
     };
     try {
         await page.goto(pageUrl);

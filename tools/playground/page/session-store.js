@@ -113,12 +113,17 @@ function keep() {
 // For the tests: the session as it is now is the one kept.
 export const sessionKept = () => !writing && sameWork(workNow(), written) && sameFiles(filesNow(), filesWritten);
 
-// The mesh files picked, kept as bytes for the session (a later file of the same name replaces
-// an earlier one, as it does in the view).
+// The mesh files picked, kept as bytes for the session in the order they were last picked (a
+// later file of the same name replaces an earlier one, as it does in the view): read again in
+// that order, the mesh that drew a model last draws it after a restore too (cafe_body.glb
+// picked after cafe_body.obj).
 export async function keepMeshFiles(files) {
     const read = await Promise.all(files.filter((f) => MESH_FILE.test(f.name))
         .map(async (f) => ({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) })));
-    for (const file of read) meshFiles.set(file.name, file);
+    for (const file of read) {
+        meshFiles.delete(file.name);
+        meshFiles.set(file.name, file);
+    }
     if (read.length) ++meshFilesVersion;
 }
 
