@@ -1544,6 +1544,10 @@ async function unhindered(page) {
     await page.mouse.up();
     await waitFrames(page, 3);
     const dragged = await orbit();
+    // The camera's list sits at the end of the top bar, past a narrow window's edge: reaching it
+    // once scrolled the whole page, the view half out of the window.
+    const viewNow = await page.locator('#view canvas').boundingBox();
+    check(viewNow.x === 0 && viewNow.y === 44, `after the camera's list and the drags the view stands where the page puts it (at ${viewNow.x}, ${viewNow.y})`);
     check(centred(dragged) && Math.abs(dragged.distance - start.distance) < 0.3 && dragged.aboveGround > 0.2,
         `a Shift-drag and a drag downwards leave the car at the orbit's centre and the camera above the ground (${describe(dragged)})`);
     // An edit spawns the car again beside the player, away from where it was driven.
