@@ -832,9 +832,11 @@ async function turnTilted(page) {
         const changed = ['rx', 'ry', 'rz'].filter((f) => after.fields[f] !== before.fields[f]);
         const written = changed.reduce((t, f) => t && withNumber(t, [...path, f], String(after.fields[f])), before.text);
         const shown = `rx ${after.fields.rx}, ry ${after.fields.ry}, rz ${after.fields.rz}`;
-        // About z the tilt is kept and rz reads what was wanted; about x all three change.
+        // About z the tilt is kept and rz reads what was wanted; about x all three change. The
+        // drag stops at the first mouse step past the number wanted, and on a busy machine one
+        // step of the ring can be a few degrees: the exact measure is the axes against the turn.
         const kept = c.wanted === undefined ? changed.length === 3
-            : Object.entries(c.expected).every(([f, v]) => after.fields[f] === v) && changed.join() === c.field && Math.abs(after.fields[c.field] - c.wanted) < 2;
+            : Object.entries(c.expected).every(([f, v]) => after.fields[f] === v) && changed.join() === c.field && Math.abs(after.fields[c.field] - c.wanted) < 5;
         check(kept && written === after.text && worst < 0.01,
             `turned about ${c.ring.toLowerCase()} from rx ${before.fields.rx}, ry ${before.fields.ry}, rz ${before.fields.rz}` +
             `${c.wanted === undefined ? '' : ` until ${c.field} reads about ${c.wanted}`}: ${shown}; the file changed in ${changed.join(', ') || 'nothing'}` +
