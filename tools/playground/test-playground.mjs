@@ -980,7 +980,7 @@ async function keyTables(page) {
     check(folded < 40 && /white arrow/.test(legend) && /ghosted shapes/.test(legend) && /thin lines/.test(legend),
         `the legend, folded (${folded.toFixed(0)} px) until opened, says what the arrow, the ghosted shapes and the lines are`);
     await page.click('#legend summary');
-    const tables = await page.evaluate(() => Object.fromEntries(['foot', 'game', 'ground', 'osprey', 'cargobob', 'boat'].map((kind) => {
+    const tables = await page.evaluate(() => Object.fromEntries(['foot', 'game', 'ground', 'osprey', 'heli', 'cargobob', 'boat'].map((kind) => {
         window.playground.writeKeyTable(kind);
         return [kind, Object.fromEntries([...document.querySelectorAll('#keys tr')].slice(1)
             .map((r) => [r.id.slice('key-'.length), r.querySelector('.what').firstChild.textContent]))];
@@ -989,6 +989,9 @@ async function keyTables(page) {
     check(ctrl('ground').startsWith('fires the weapons') && ctrl('osprey').startsWith('switches between hovering and forward flight') &&
         ctrl('cargobob').startsWith('opens or closes the rear door') && tables.boat.AltLeft.includes('a boat runs either way'),
         `each kind's own words in the key table: Ctrl on a car "${ctrl('ground')}", an osprey "${ctrl('osprey')}", a cargobob "${ctrl('cargobob')}"; Alt on a boat "${tables.boat.AltLeft}"`);
+    // A cargobob flies as a helicopter does: its keys say so, but for its rear door.
+    check(['KeyW', 'KeyS', 'KeyA', 'ShiftLeft', 'Space'].every((k) => tables.cargobob[k] === tables.heli[k] && !tables.cargobob[k].startsWith('(')),
+        `a cargobob's flying keys read the helicopter's words (Shift: "${tables.cargobob.ShiftLeft}")`);
     // A key with nothing to do says so, rather than leaving its cell empty; on foot and in a
     // game vehicle the add-on vehicles' words (the engine, the weapons) are not offered.
     check(tables.ground.KeyZ === '(nothing for this vehicle)' && tables.foot.KeyW === '(in a vehicle only)' && tables.foot.AltLeft === '(in a vehicle only)' &&

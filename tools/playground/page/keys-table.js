@@ -25,7 +25,6 @@ export const KEYS = [
             boat: 'throttle: 0.18 m/s faster a frame, up to 100 mph (not while S is held; with the engine off too)',
             plane: 'nothing: a plane has no pitch control',
             heli: 'tips the nose down, only while it moves under 20 mph, up and down included: after rising faster than that, W does nothing until it slows',
-            cargobob: 'tips the nose down, only while it moves under 20 mph, up and down included: after rising faster than that, W does nothing until it slows',
             osprey: 'tips the nose down, only while it moves under 20 mph, up and down included, in either mode',
         },
     },
@@ -37,7 +36,6 @@ export const KEYS = [
             boat: 'no brake: it only stops W\'s push, and the water slows the boat',
             plane: 'nothing: a plane has no brake',
             heli: 'tips the nose up, only while it moves under 20 mph, up and down included: after rising faster than that, S does nothing until it slows',
-            cargobob: 'tips the nose up, only while it moves under 20 mph, up and down included: after rising faster than that, S does nothing until it slows',
             osprey: 'tips the nose up, only while it moves under 20 mph, up and down included, in either mode',
         },
     },
@@ -46,7 +44,7 @@ export const KEYS = [
         what: {
             ground: 'steers left (the game steers, once the vehicle rolls)', tank: 'steers left (the game steers, once the tank rolls)',
             boat: 'steers left (the game steers, once the boat moves)', plane: 'turns left; with Space, banks left',
-            heli: 'tilts left; with Space, turns left', cargobob: 'tilts left; with Space, turns left',
+            heli: 'tilts left; with Space, turns left',
             osprey: 'hovering: tilts left (with Space, turns too); in forward flight: turns left (with Space, banks)',
         },
     },
@@ -55,7 +53,7 @@ export const KEYS = [
         what: {
             ground: 'steers right (the game steers, once the vehicle rolls)', tank: 'steers right (the game steers, once the tank rolls)',
             boat: 'steers right (the game steers, once the boat moves)', plane: 'turns right; with Space, banks right',
-            heli: 'tilts right; with Space, turns right', cargobob: 'tilts right; with Space, turns right',
+            heli: 'tilts right; with Space, turns right',
             osprey: 'hovering: tilts right (with Space, turns too); in forward flight: turns right (with Space, banks)',
         },
     },
@@ -65,7 +63,6 @@ export const KEYS = [
             ground: 'throttle, as W', tank: 'throttle, as W',
             plane: 'throttle: 0.09 m/s faster a frame; under 5 m/s and 1.75 m up it is lifted instead, to take off; let go, nothing holds it up: it falls',
             heli: 'lift: climbs while held (engine running); let go, the lift is gone in 25 frames and it falls freely',
-            cargobob: 'lift: climbs while held (engine running); let go, the lift is gone in 25 frames and it falls freely',
             osprey: 'hovering: lift, climbs while held, falls once let go; in forward flight: under 5 mph it climbs below 7 m and speeds up from 17 m (between, nothing), over 5 mph 0.13 m/s faster a frame; let go, it falls',
         },
     },
@@ -73,7 +70,7 @@ export const KEYS = [
         code: 'Space', vk: 0x20, label: 'Space', controls: ['INPUT_JUMP'], pad: 'X',
         what: {
             tank: 'fires the cannon where the camera looks, once a press (the turret follows the camera)', plane: 'with A or D: banks',
-            heli: 'with A or D: turns', cargobob: 'with A or D: turns', osprey: 'with A or D: turns (hovering) or banks (forward flight)',
+            heli: 'with A or D: turns', osprey: 'with A or D: turns (hovering) or banks (forward flight)',
         },
     },
     {
@@ -114,8 +111,11 @@ const KIND_NAMES = {
     foot: 'on foot', game: 'in a vehicle of the game\'s own', ground: 'a car or bike', tank: 'a tank', boat: 'a boat',
     plane: 'a plane or jet', heli: 'a helicopter', cargobob: 'a cargobob', osprey: 'an osprey',
 };
+// A cargobob is flown by the helicopter's step: its rows are the helicopter's, but for the words
+// of its own (the rear door).
+const FLIES_AS = { cargobob: 'heli' };
 export function whatKeyDoes(key, kind) {
-    const own = key.what[kind] ?? (kind !== 'foot' && kind !== 'game' ? key.what.all : undefined) ?? key.what.anywhere;
+    const own = key.what[kind] ?? key.what[FLIES_AS[kind]] ?? (kind !== 'foot' && kind !== 'game' ? key.what.all : undefined) ?? key.what.anywhere;
     if (own) return own;
     if (kind === 'foot') return '(in a vehicle only)';
     return kind === 'game' ? '(the game\'s own: the plug-in leaves its vehicles alone)' : '(nothing for this vehicle)';
